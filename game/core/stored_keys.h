@@ -1,0 +1,30 @@
+#pragma once
+
+// Every key the game keeps in the stored settings, and every scene it loads.
+namespace game::StoredKeys {
+inline constexpr const char* CollAttemption = "CollAttemption";
+inline constexpr const char* Year = "year";
+inline constexpr const char* Month = "month";
+inline constexpr const char* Day = "day";
+inline constexpr const char* Hours = "hours";
+inline constexpr const char* Minutes = "minutes";
+inline constexpr const char* Secondes = "secondes";
+inline constexpr const char* Coins = "Coins";
+inline constexpr const char* BestDepth = "BestDepth";
+inline constexpr const char* SoundGame = "SoundGame";
+inline constexpr const char* Sheep = "Sheep";
+inline constexpr const char* Music = "Music";
+// The value of a submarine's own key once it is bought, and of an earned achievement key.
+inline constexpr const char* Owned = "Open";
+inline constexpr const char* Earned = "open";
+inline constexpr const char* DefaultSheep = "Light1";
+}  // namespace game::StoredKeys
+
+namespace game::Scenes {
+inline constexpr const char* Menu = "Menu";
+inline constexpr const char* SampleScene = "SampleScene";
+inline constexpr const char* Base = "Base";
+inline constexpr const char* Shop = "Shop";
+inline constexpr const char* DieScene = "Die_Scene";
+inline constexpr const char* Advertisement = "Advertisement";
+}  // namespace game::Scenes
