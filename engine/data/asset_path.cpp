@@ -1,0 +1,15 @@
+#include "engine/data/asset_path.h"
+
+namespace eng {
+namespace {
+std::filesystem::path& Root() {
+  static std::filesystem::path root = SHEEP_ASSETS_DIR;
+  return root;
+}
+}  // namespace
+
+const std::filesystem::path& AssetRoot() { return Root(); }
+void SetAssetRoot(const std::filesystem::path& root) { Root() = root; }
+std::filesystem::path AssetPath(const std::string& relative) { return Root() / relative; }
+
+}  // namespace eng
