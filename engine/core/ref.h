@@ -1,0 +1,50 @@
+#pragma once
+#include <cassert>
+#include <cstddef>
+#include <type_traits>
+
+#include "engine/core/object.h"
+
+namespace eng {
+
+// A weak handle to a game object or component. It reads as empty once the object
+// has been destroyed, so it never dangles. Keep raw pointers only within one call.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT
+  Ref(T* object) : handle_(object ? object->GetHandle() : Handle{}) {}  // NOLINT
+  template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
+  Ref(const Ref<U>& other) : handle_(other.GetHandle()) {}  // NOLINT
+
+  // The object, or null once it is gone.
+  T* Get() const { return static_cast<T*>(Object::Lookup(handle_)); }
+  T* operator->() const {
+    T* p = Get();
+    assert(p && "dereferenced an empty Ref");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& o) const { return handle_ == o.handle_; }
+  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+  Handle GetHandle() const { return handle_; }
+  static Ref FromHandle(Handle h) {
+    Ref r;
+    r.handle_ = h;
+    return r;
+  }
+
+ private:
+  Handle handle_;
+};
+
+// A Ref to a more derived type when the object is one, else empty.
+template <class To, class From>
+Ref<To> RefCast(const Ref<From>& ref) {
+  return Ref<To>(dynamic_cast<To*>(ref.Get()));
+}
+
+}  // namespace eng

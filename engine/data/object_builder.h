@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "engine/data/type_registry.h"
+
+namespace eng {
+
+class Scene;
+class Transform;
+
+// Builds objects from their JSON description into a scene whose build is open.
+// An object is
+//   {"id": "sub", "name": "Sheep", "tag": "Player", "layer": 0, "active": true,
+//    "position": [x, y] | [x, y, z], "rotation": degrees, "scale": [sx, sy] | s,
+//    "components": [{"type": "TypeName", "enabled": true, "field": value, ...}],
+//    "children": [ ...objects... ]}
+// or an instance of a template with overrides:
+//   {"template": "templates/fish/bass.json", "id": ..., "name": ..., "position": ...,
+//    "components": [{"type": "Bass", "Lives14": 3}], "children": [...]}
+// where a listed component of a type the template has changes those fields only,
+// and any other type is added. Positions, rotations and scales are local to the parent.
+GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transform* parent);
+
+// A copy of ORIGINAL and its children in SCENE (whose build must be open), with field
+// references inside the hierarchy pointing into the copy.
+GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* parent);
+
+}  // namespace eng

@@ -1,0 +1,65 @@
+#include "engine/data/template_library.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/core/scene.h"
+#include "engine/data/asset_path.h"
+#include "engine/data/object_builder.h"
+
+namespace eng {
+namespace {
+
+struct Library {
+  std::unique_ptr<Scene> store = std::make_unique<Scene>("(templates)", false);
+  std::map<std::string, GameObject*> loaded;
+  std::set<std::string> loading;  // a template that contains itself would never end
+};
+
+Library& Lib() {
+  static auto* lib = new Library();
+  return *lib;
+}
+
+}  // namespace
+
+GameObject* TemplateLibrary::Load(const std::string& path) {
+  Library& lib = Lib();
+  if (auto it = lib.loaded.find(path); it != lib.loaded.end()) return it->second;
+  if (lib.loading.count(path)) throw DataError(path, "/template", "expected a template that does not contain itself");
+  lib.loading.insert(path);
+  struct Done {
+    Library& l;
+    const std::string& p;
+    ~Done() { l.loading.erase(p); }
+  } done{lib, path};
+  Json desc = ReadJsonFile(AssetPath(path));
+  ReadContext ctx(path);
+  GameObject* root = BuildObject(desc, ctx, *lib.store, nullptr);
+  ctx.RunFixups();
+  lib.loaded[path] = root;
+  return root;
+}
+
+void TemplateLibrary::UnloadAll() {
+  Library& lib = Lib();
+  lib.loaded.clear();
+  lib.store = std::make_unique<Scene>("(templates)", false);
+}
+
+void FieldCodec<TemplateRef>::Read(TemplateRef& out, const Json& j, ReadContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("the path of a template under assets/ (a string) or null", j);
+  out.path = j.get<std::string>();
+  try {
+    out.prototype = TemplateLibrary::Load(out.path);
+  } catch (const DataError& e) {
+    ctx.Fail("a loadable template: " + std::string(e.what()));
+  }
+}
+
+}  // namespace eng

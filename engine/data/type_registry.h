@@ -1,0 +1,457 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/data/data_error.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+class GameObject;
+class Scene;
+class DataAsset;
+
+// Where a value is being read: the file and the JSON pointer inside it, for errors,
+// and the ids of the file's objects, for references.
+class ReadContext {
+ public:
+  explicit ReadContext(std::string file) : file_(std::move(file)) {}
+
+  const std::string& file() const { return file_; }
+  std::string Place() const;
+  [[noreturn]] void Fail(const std::string& expected) const;
+  [[noreturn]] void Fail(const std::string& expected, const Json& found) const;
+
+  // Enters KEY (an object key or an array index) for the places named in errors.
+  class Scope {
+   public:
+    Scope(ReadContext& c, std::string part) : c_(c) { c_.path_.push_back(std::move(part)); }
+    Scope(ReadContext& c, size_t index) : Scope(c, std::to_string(index)) {}
+    ~Scope() { c_.path_.pop_back(); }
+
+   private:
+    ReadContext& c_;
+  };
+
+  // Object ids of this file, and references waiting for every object to exist.
+  void AddId(const std::string& id, GameObject* object);
+  GameObject* FindId(const std::string& idPath) const;
+  void Defer(std::function<void()> fixup);
+  void RunFixups();
+
+ private:
+  std::string file_;
+  std::vector<std::string> path_;
+  std::unordered_map<std::string, GameObject*> ids_;
+  struct Fixup {
+    std::vector<std::string> path;
+    std::function<void()> run;
+  };
+  std::vector<Fixup> fixups_;
+  friend class Scope;
+};
+
+// Maps originals to copies while a hierarchy is cloned, so that references inside
+// the copied hierarchy point into the copy.
+class CloneMap {
+ public:
+  void Add(const Object* original, Object* copy) { map_[original->GetHandle().Bits()] = copy; }
+  Object* Find(Handle original) const {
+    auto it = map_.find(original.Bits());
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::unordered_map<uint64_t, Object*> map_;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(void* owner, const Json& value, ReadContext& ctx)> read;
+  std::function<Json(const void* owner)> write;
+  std::function<void(void* dst, const void* src, const CloneMap& map)> copy;
+};
+
+struct MethodInfo {
+  std::string name;
+  // ARG is null for methods without an argument.
+  std::function<void(void* owner, const Json* arg)> call;
+  bool takesArgument = false;
+};
+
+// One registered type: a component, a data asset or a plain record used inside them.
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::type_index baseType = typeid(void);
+  std::function<std::unique_ptr<Component>()> createComponent;
+  std::function<std::unique_ptr<DataAsset>()> createAsset;
+  std::function<std::unique_ptr<void, void (*)(void*)>()> createRecord;
+  // From the base pointer to the address the fields and methods work on (they differ
+  // under multiple inheritance).
+  void* (*componentOwner)(Component*) = nullptr;
+  void* (*assetOwner)(DataAsset*) = nullptr;
+  std::vector<FieldInfo> fields;  // with the base type's fields first, once resolved
+  std::vector<MethodInfo> methods;
+  uint8_t hooks = 0;
+
+  const FieldInfo* FindField(const std::string& n) const;
+  const MethodInfo* FindMethod(const std::string& n) const;
+  std::string FieldNames() const;
+};
+
+class TypeRegistry {
+ public:
+  static TypeInfo& Add(TypeInfo info);
+  static const TypeInfo* Find(const std::string& name);
+  static const TypeInfo* Find(std::type_index type);
+  static const TypeInfo* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
+  template <class T>
+  static const TypeInfo* Of() {
+    return Find(std::type_index(typeid(T)));
+  }
+  static std::vector<const TypeInfo*> All();
+
+  // Reads FIELDS (a JSON object, minus SKIP keys) into OWNER of TYPE. Unknown keys are errors.
+  static void ReadFields(const TypeInfo& type, void* owner, const Json& fields, ReadContext& ctx,
+                         std::initializer_list<const char*> skip = {});
+  static Json WriteFields(const TypeInfo& type, const void* owner);
+  static void CopyFields(const TypeInfo& type, void* dst, const void* src, const CloneMap& map);
+};
+
+// ---- field codecs: how one C++ type reads from, writes to and copies within JSON ----
+
+template <class T, class = void>
+struct FieldCodec;
+
+template <class T>
+void ReadValue(T& out, const Json& j, ReadContext& ctx) {
+  FieldCodec<T>::Read(out, j, ctx);
+}
+template <class T>
+Json WriteValue(const T& v) {
+  return FieldCodec<T>::Write(v);
+}
+template <class T>
+void CopyValue(T& dst, const T& src, const CloneMap& map) {
+  FieldCodec<T>::Copy(dst, src, map);
+}
+
+template <class T>
+struct PlainCopy {
+  static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
+};
+
+template <>
+struct FieldCodec<bool> : PlainCopy<bool> {
+  static void Read(bool& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_boolean()) ctx.Fail("a bool", j);
+    out = j.get<bool>();
+  }
+  static Json Write(bool v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
+  static void Read(T& out, const Json& j, ReadContext& ctx) {
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+      out = j.get<T>();
+      return;
+    }
+    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
+      out = static_cast<T>(j.get<double>());
+      return;
+    }
+    ctx.Fail("an integer", j);
+  }
+  static Json Write(T v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
+  static void Read(T& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_number()) ctx.Fail("a number", j);
+    out = j.get<T>();
+  }
+  static Json Write(T v) { return v; }
+};
+
+template <>
+struct FieldCodec<std::string> : PlainCopy<std::string> {
+  static void Read(std::string& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("a string", j);
+    out = j.get<std::string>();
+  }
+  static Json Write(const std::string& v) { return v; }
+};
+
+// Enumerations read as their integer value, or by name where EnumNames is specialised.
+template <class E>
+struct EnumNames {
+  static constexpr std::array<const char*, 0> names{};
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
+  static void Read(E& out, const Json& j, ReadContext& ctx) {
+    constexpr auto& names = EnumNames<E>::names;
+    if (j.is_number_integer()) {
+      auto v = j.get<long long>();
+      if (!names.empty() && (v < 0 || v >= static_cast<long long>(names.size())))
+        ctx.Fail("a value from 0 to " + std::to_string(names.size() - 1), j);
+      out = static_cast<E>(v);
+      return;
+    }
+    if (j.is_string()) {
+      for (size_t i = 0; i < names.size(); ++i)
+        if (j.get<std::string>() == names[i]) {
+          out = static_cast<E>(i);
+          return;
+        }
+    }
+    std::string expected = "an integer";
+    for (size_t i = 0; i < names.size(); ++i) expected += std::string(i == 0 ? " or one of " : ", ") + names[i];
+    ctx.Fail(expected, j);
+  }
+  static Json Write(E v) {
+    constexpr auto& names = EnumNames<E>::names;
+    auto i = static_cast<long long>(v);
+    if (i >= 0 && i < static_cast<long long>(names.size())) return names[static_cast<size_t>(i)];
+    return i;
+  }
+};
+
+template <>
+struct FieldCodec<Vec2> : PlainCopy<Vec2> {
+  static void Read(Vec2& out, const Json& j, ReadContext& ctx);
+  static Json Write(Vec2 v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<Vec3> : PlainCopy<Vec3> {
+  static void Read(Vec3& out, const Json& j, ReadContext& ctx);
+  static Json Write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+};
+template <>
+struct FieldCodec<Color> : PlainCopy<Color> {
+  static void Read(Color& out, const Json& j, ReadContext& ctx);
+  static Json Write(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+};
+template <>
+struct FieldCodec<Json> : PlainCopy<Json> {
+  static void Read(Json& out, const Json& j, ReadContext&) { out = j; }
+  static Json Write(const Json& v) { return v; }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Read(std::vector<T>& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_array()) ctx.Fail("an array", j);
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+      ReadContext::Scope s(ctx, i);
+      ReadValue(out[i], j[i], ctx);
+    }
+  }
+  static Json Write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (const T& e : v) a.push_back(WriteValue(e));
+    return a;
+  }
+  static void Copy(std::vector<T>& dst, const std::vector<T>& src, const CloneMap& map) {
+    dst.clear();
+    dst.resize(src.size());
+    for (size_t i = 0; i < src.size(); ++i) CopyValue(dst[i], src[i], map);
+  }
+};
+
+template <class T, size_t N>
+struct FieldCodec<std::array<T, N>> {
+  static void Read(std::array<T, N>& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_array() || j.size() != N) ctx.Fail("an array of " + std::to_string(N), j);
+    for (size_t i = 0; i < N; ++i) {
+      ReadContext::Scope s(ctx, i);
+      ReadValue(out[i], j[i], ctx);
+    }
+  }
+  static Json Write(const std::array<T, N>& v) {
+    Json a = Json::array();
+    for (const T& e : v) a.push_back(WriteValue(e));
+    return a;
+  }
+  static void Copy(std::array<T, N>& dst, const std::array<T, N>& src, const CloneMap& map) {
+    for (size_t i = 0; i < N; ++i) CopyValue(dst[i], src[i], map);
+  }
+};
+
+// A reference to an object of the same file, by its id ("sub", or "boss/Engine" for
+// a child by name). For a component type the object must carry such a component.
+namespace detail {
+GameObject* ResolveObjectRef(const Json& j, ReadContext& ctx, const std::string& wanted);
+Json WriteObjectRef(const GameObject* o);
+Json WriteComponentRef(const Component* c);
+}  // namespace detail
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Read(Ref<T>& out, const Json& j, ReadContext& ctx) {
+    out = nullptr;
+    if (j.is_null()) return;
+    if (!j.is_string()) ctx.Fail("an object id (a string) or null", j);
+    Ref<T>* slot = &out;
+    Json value = j;
+    ctx.Defer([slot, value, &ctx] {
+      if constexpr (std::is_same_v<T, GameObject>) {
+        *slot = detail::ResolveObjectRef(value, ctx, "an object");
+      } else {
+        GameObject* o = detail::ResolveObjectRef(value, ctx, "an object");
+        T* c = o->template GetComponent<T>();
+        if (!c) ctx.Fail("an object with a " + TypeName() + " component; '" + value.get<std::string>() + "' has none");
+        *slot = c;
+      }
+    });
+  }
+  static Json Write(const Ref<T>& r) {
+    if constexpr (std::is_same_v<T, GameObject>)
+      return detail::WriteObjectRef(r.Get());
+    else
+      return detail::WriteComponentRef(r.Get());
+  }
+  static void Copy(Ref<T>& dst, const Ref<T>& src, const CloneMap& map) {
+    Object* mapped = map.Find(src.GetHandle());
+    dst = mapped ? Ref<T>(static_cast<T*>(mapped)) : src;
+  }
+  static std::string TypeName() {
+    const TypeInfo* t = TypeRegistry::Of<T>();
+    return t ? t->name : typeid(T).name();
+  }
+};
+
+// Plain records (registered with SHEEP_RECORD) read field by field.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_default_constructible_v<T> &&
+                                      !std::is_base_of_v<Object, T> && T::kIsRecord>> {
+  static const TypeInfo& Info() {
+    const TypeInfo* t = TypeRegistry::Of<T>();
+    assert(t && "record type used in a field but not registered");
+    return *t;
+  }
+  static void Read(T& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_object()) ctx.Fail("an object with the fields of " + Info().name, j);
+    TypeRegistry::ReadFields(Info(), &out, j, ctx);
+  }
+  static Json Write(const T& v) { return TypeRegistry::WriteFields(Info(), &v); }
+  static void Copy(T& dst, const T& src, const CloneMap& map) { TypeRegistry::CopyFields(Info(), &dst, &src, map); }
+};
+
+// ---- registration ----
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  template <class F>
+  TypeBuilder& Field(const char* name, F T::*member) {
+    info_.fields.push_back(FieldInfo{
+        name,
+        [member](void* o, const Json& j, ReadContext& ctx) { ReadValue(static_cast<T*>(o)->*member, j, ctx); },
+        [member](const void* o) { return WriteValue(static_cast<const T*>(o)->*member); },
+        [member](void* d, const void* s, const CloneMap& map) {
+          CopyValue(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, map);
+        }});
+    return *this;
+  }
+
+  // A public operation that Invoke, buttons and event lists may call by name.
+  template <class C>
+  TypeBuilder& Method(const char* name, void (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.methods.push_back({name, [method](void* o, const Json*) { (static_cast<T*>(o)->*method)(); }, false});
+    return *this;
+  }
+  template <class C, class A>
+  TypeBuilder& Method(const char* name, void (C::*method)(A)) {
+    static_assert(std::is_base_of_v<C, T>);
+    using Arg = std::decay_t<A>;
+    info_.methods.push_back({name,
+                             [method](void* o, const Json* arg) {
+                               Arg value{};
+                               if (arg) {
+                                 ReadContext ctx("(call argument)");
+                                 ReadValue(value, *arg, ctx);
+                               }
+                               (static_cast<T*>(o)->*method)(value);
+                             },
+                             true});
+    return *this;
+  }
+
+  // Inherit the fields and methods of a registered base type.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    info_.baseType = std::type_index(typeid(B));
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+bool RegisterComponentType(const char* name, void (*body)(TypeBuilder<T>&)) {
+  static_assert(std::is_base_of_v<Component, T>);
+  TypeInfo info;
+  info.name = name;
+  info.type = std::type_index(typeid(T));
+  if constexpr (!std::is_abstract_v<T>) info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
+  info.hooks = HooksOf<T>();
+  info.componentOwner = [](Component* c) -> void* { return static_cast<T*>(c); };
+  TypeInfo& added = TypeRegistry::Add(std::move(info));
+  TypeBuilder<T> b(added);
+  if (body) body(b);
+  return true;
+}
+
+template <class T>
+bool RegisterRecordType(const char* name, void (*body)(TypeBuilder<T>&)) {
+  TypeInfo info;
+  info.name = name;
+  info.type = std::type_index(typeid(T));
+  info.createRecord = [] { return std::unique_ptr<void, void (*)(void*)>(new T(), [](void* p) { delete static_cast<T*>(p); }); };
+  TypeInfo& added = TypeRegistry::Add(std::move(info));
+  TypeBuilder<T> b(added);
+  if (body) body(b);
+  return true;
+}
+
+}  // namespace eng
+
+#define SHEEP_CONCAT_INNER(a, b) a##b
+#define SHEEP_CONCAT(a, b) SHEEP_CONCAT_INNER(a, b)
+
+// In a component's source file:
+//   SHEEP_COMPONENT(PlayerControl, [](eng::TypeBuilder<PlayerControl>& t) { t.Field("lives", &PlayerControl::lives); })
+#define SHEEP_COMPONENT(Type, ...)                                                    \
+  static const bool SHEEP_CONCAT(sheepRegistered_, __LINE__) [[maybe_unused]] = \
+      ::eng::RegisterComponentType<Type>(#Type, __VA_ARGS__)
+#define SHEEP_COMPONENT_NAMED(Type, Name, ...)                                       \
+  static const bool SHEEP_CONCAT(sheepRegistered_, __LINE__) [[maybe_unused]] = \
+      ::eng::RegisterComponentType<Type>(Name, __VA_ARGS__)
+// A plain record used in fields; the type declares `static constexpr bool kIsRecord = true;`.
+#define SHEEP_RECORD(Type, ...)                                                       \
+  static const bool SHEEP_CONCAT(sheepRegistered_, __LINE__) [[maybe_unused]] = \
+      ::eng::RegisterRecordType<Type>(#Type, __VA_ARGS__)

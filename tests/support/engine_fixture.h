@@ -1,0 +1,39 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/data/asset_path.h"
+#include "support/temp_dir.h"
+
+// A fresh engine on an empty scene, and a private assets folder to write data files into.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedRoot_ = eng::AssetRoot();
+    eng::SetAssetRoot(dir_.path());
+    eng::Time::timeScale = 1.0;
+    engine_ = std::make_unique<eng::Engine>();
+  }
+  void TearDown() override {
+    engine_.reset();
+    eng::Time::timeScale = 1.0;
+    eng::SetAssetRoot(savedRoot_);
+  }
+  // Writes TEXT to RELATIVE under the private assets folder.
+  void WriteAsset(const std::string& relative, const std::string& text) {
+    auto p = dir_.path() / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  eng::Engine& engine() { return *engine_; }
+  eng::Scene& scene() { return engine_->scene(); }
+  void Frames(int n) { engine_->RunFrames(n, 1.0 / 60.0); }
+
+  TempDir dir_;
+  std::filesystem::path savedRoot_;
+  std::unique_ptr<eng::Engine> engine_;
+};
