@@ -1,1 +1,24 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "sheep: %s\n%s", parsed.error.c_str(), app::UsageText().c_str());
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::fputs(app::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.headless && parsed.options.frames < 0 && parsed.options.script.empty()) {
+    std::fprintf(stderr, "sheep: --headless needs --frames N or a --script that ends the run\n");
+    return 2;
+  }
+  return app::RunApplication(parsed.options);
+}

@@ -1,9 +1,12 @@
 #include "game/core/manager_game.h"
 
+#include "engine/data/type_registry.h"
 #include "engine/store/settings.h"
 #include "game/core/stored_keys.h"
 
 namespace game {
+
+SHEEP_COMPONENT(ManagerGame, nullptr);
 
 int ManagerGame::GetAttempt() { return eng::Settings::Get().GetInt(StoredKeys::CollAttemption, 3); }
 

@@ -2,10 +2,13 @@
 #include <array>
 #include <string>
 
+#include "engine/core/component.h"
+
 namespace game {
 
-// Process-wide game state: it outlives every scene. Only Attempt is stored.
-class ManagerGame {
+// Process-wide game state: it outlives every scene. Only Attempt is stored. The
+// component itself does nothing; scenes carry it so designers see where it lives.
+class ManagerGame : public eng::Component {
  public:
   enum class TypeOfDie : int {
     Сrash = 0,  // the first letter is the Cyrillic Es, as the type has always been spelled

@@ -27,4 +27,6 @@ inline constexpr const char* Base = "Base";
 inline constexpr const char* Shop = "Shop";
 inline constexpr const char* DieScene = "Die_Scene";
 inline constexpr const char* Advertisement = "Advertisement";
+// The scene a plain launch opens.
+inline constexpr const char* First = "Core";
 }  // namespace game::Scenes

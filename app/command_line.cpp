@@ -1,0 +1,87 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+bool ParseInt(const std::string& s, int& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: sheep [options]\n"
+         "  --headless           run without a window (frames at a fixed 1/60 s)\n"
+         "  --scene NAME         start with assets/scenes/NAME.json\n"
+         "  --frames N           stop after N frames (needed with --headless unless a script ends the run)\n"
+         "  --store PATH         keep the stored settings in PATH instead of the user's data folder\n"
+         "  --dump FILE          write the live state (objects, components, settings) to FILE as JSON at the end\n"
+         "  --screenshot FILE    write a PNG of the last frame to FILE\n"
+         "  --size WxH           screen size in pixels (default 1280x720)\n"
+         "  --script FILE        play a script of timed steps (see README.md)\n"
+         "  --assets DIR         read assets from DIR\n"
+         "  --log FILE           append the log to FILE\n"
+         "  --fullscreen         start in full screen\n"
+         "  --help               show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  AppOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = "option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+    } else if (a == "--frames") {
+      if (!value(v)) return r;
+      if (!ParseInt(v, o.frames) || o.frames < 0) {
+        r.error = "--frames needs a whole number of frames, 0 or more; '" + v + "' is not one";
+        return r;
+      }
+    } else if (a == "--store") {
+      if (!value(o.store)) return r;
+    } else if (a == "--dump") {
+      if (!value(o.dump)) return r;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+    } else if (a == "--script") {
+      if (!value(o.script)) return r;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return r;
+    } else if (a == "--log") {
+      if (!value(o.logFile)) return r;
+    } else if (a == "--size") {
+      if (!value(v)) return r;
+      auto x = v.find('x');
+      if (x == std::string::npos || !ParseInt(v.substr(0, x), o.width) || !ParseInt(v.substr(x + 1), o.height) ||
+          o.width < 16 || o.height < 16 || o.width > 16384 || o.height > 16384) {
+        r.error = "--size needs WIDTHxHEIGHT in pixels, such as 1280x720; '" + v + "' is not one";
+        return r;
+      }
+    } else {
+      r.error = "unknown option '" + a + "'";
+      return r;
+    }
+  }
+  return r;
+}
+
+}  // namespace app

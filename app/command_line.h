@@ -1,0 +1,31 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  std::string scene;          // empty: the game's first scene
+  int frames = -1;            // -1: run until the window closes
+  std::string store;          // empty: the user's data folder
+  std::string dump;           // write the live state here at the end
+  std::string screenshot;     // write a PNG of the last frame here
+  int width = 1280, height = 720;
+  std::string script;         // play this script of timed steps
+  std::string assets;         // another assets folder
+  std::string logFile;        // empty: sheep.log beside the store
+  bool fullscreen = false;
+  bool help = false;
+};
+
+struct ParseResult {
+  AppOptions options;
+  std::string error;  // non-empty: the command line is wrong (exit code 2)
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "support/temp_dir.h"
+
+using app::ParseCommandLine;
+
+TEST(CommandLine, OptionsAndErrors) {
+  auto ok = ParseCommandLine({"--headless", "--scene", "Core", "--frames", "10", "--store", "s.db", "--dump",
+                              "out.json", "--size", "800x600"});
+  EXPECT_EQ(ok.error, "");
+  EXPECT_TRUE(ok.options.headless);
+  EXPECT_EQ(ok.options.scene, "Core");
+  EXPECT_EQ(ok.options.frames, 10);
+  EXPECT_EQ(ok.options.store, "s.db");
+  EXPECT_EQ(ok.options.dump, "out.json");
+  EXPECT_EQ(ok.options.width, 800);
+  EXPECT_EQ(ok.options.height, 600);
+
+  const std::pair<std::vector<std::string>, const char*> bad[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--scene"}, "--scene needs a value"},
+      {{"--frames", "--headless"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "'ten' is not one"},
+      {{"--frames", "-3"}, "'-3' is not one"},
+      {{"--size", "800"}, "WIDTHxHEIGHT"},
+  };
+  for (auto& [args, message] : bad)
+    EXPECT_NE(ParseCommandLine(args).error.find(message), std::string::npos) << args[0];
+}
+
+namespace {
+int RunSheep(const std::string& args) {
+  std::string cmd = std::string(SHEEP_BINARY_DIR) + "/sheep " + args + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(CommandLine, HeadlessRunWritesTheDumpAndExitCodesTellWhatWentWrong) {
+  TempDir dir;
+  std::string store = (dir.path() / "s.db").string();
+  std::string dump = (dir.path() / "out.json").string();
+  ASSERT_EQ(RunSheep("--headless --scene Core --frames 10 --store " + store + " --dump " + dump), 0);
+  nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
+  EXPECT_EQ(state["scene"], "Core");
+  EXPECT_EQ(state["frame"], 10);
+  bool found = false;
+  for (auto& o : state["objects"]) {
+    if (o["name"] != "Child") continue;
+    found = true;
+    EXPECT_EQ(o["parent"], "Base");
+    EXPECT_NEAR(o["position"][0].get<double>(), -5.75, 1e-4);
+    EXPECT_NEAR(o["rotation"].get<double>(), 45, 1e-4);
+  }
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(state["settings"].is_object());
+
+  EXPECT_EQ(RunSheep("--help"), 0);
+  EXPECT_EQ(RunSheep("--frobnicate"), 2);
+  EXPECT_EQ(RunSheep("--headless --frames"), 2);
+  EXPECT_EQ(RunSheep("--headless --scene NoSuchScene --frames 1 --store " + store), 1);
+}
