@@ -1,0 +1,134 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "engine/path/grid_graph.h"
+#include "engine/path/path_search.h"
+
+using namespace eng;
+
+namespace {
+
+// The sea around the submarine: 200 x 100 nodes of 1 unit, about a fifth of them
+// rock, laid down as seeded slabs and boulders rather than single-node noise.
+struct Sea {
+  GridGraph grid{{0, -50}, 200, 100, 1.0f};
+  std::vector<std::pair<Vec2, Vec2>> trips;  // start and end, both in open water
+
+  Sea() {
+    std::uint32_t seed = 20240601;
+    auto rnd = [&seed](int n) {
+      seed = seed * 1664525u + 1013904223u;
+      return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    int blocked = 0;
+    while (blocked < grid.NodeCount() / 5) {
+      bool slab = rnd(3) == 0;
+      int w = slab ? 1 + rnd(3) : 2 + rnd(6), h = slab ? 6 + rnd(20) : 2 + rnd(6);
+      if (slab && rnd(2) == 0) std::swap(w, h);
+      int x0 = rnd(grid.Width()), y0 = rnd(grid.Depth());
+      for (int y = y0; y < y0 + h && y < grid.Depth(); ++y)
+        for (int x = x0; x < x0 + w && x < grid.Width(); ++x)
+          if (grid.IsWalkable({x, y})) {
+            grid.SetWalkable({x, y}, false);
+            ++blocked;
+          }
+    }
+    while (trips.size() < 256) {
+      GridPoint a{rnd(grid.Width()), rnd(grid.Depth())}, b{rnd(grid.Width()), rnd(grid.Depth())};
+      if (grid.IsWalkable(a) && grid.IsWalkable(b)) trips.emplace_back(grid.NodeCentre(a), grid.NodeCentre(b));
+    }
+  }
+};
+
+const Sea& TheSea() {
+  static const Sea sea;
+  return sea;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The library's rate counters are per second; the loop is timed here to give nodes per
+// millisecond as a plain figure.
+void Report(benchmark::State& state, Clock::time_point began, std::int64_t expanded, std::int64_t found) {
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+  state.counters["nodes_per_ms"] = ms > 0 ? static_cast<double>(expanded) / ms : 0.0;
+  state.counters["expanded_per_path"] = benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kAvgIterations);
+  state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+
+// One search per iteration between seeded pairs of open nodes anywhere in the sea.
+void BM_AStarRandomTrips(benchmark::State& state) {
+  const Sea& sea = TheSea();
+  PathSearch search;
+  PathResult result;
+  PathRequest request;
+  std::size_t i = 0;
+  std::int64_t expanded = 0, found = 0;
+  Clock::time_point began = Clock::now();
+  for (auto _ : state) {
+    request.start = sea.trips[i].first;
+    request.end = sea.trips[i].second;
+    i = (i + 1) % sea.trips.size();
+    search.Find(sea.grid, request, result);
+    benchmark::DoNotOptimize(result.points.data());
+    expanded += result.expanded;
+    found += result.found ? 1 : 0;
+  }
+  Report(state, began, expanded, found);
+}
+BENCHMARK(BM_AStarRandomTrips)->Unit(benchmark::kMicrosecond);
+
+// A fish a few dozen nodes from the submarine: the common case in a dive.
+void BM_AStarShortChase(benchmark::State& state) {
+  const Sea& sea = TheSea();
+  PathSearch search;
+  PathResult result;
+  PathRequest request;
+  std::vector<std::pair<Vec2, Vec2>> chases;
+  for (const auto& [a, b] : sea.trips) {
+    Vec2 near = a + (b - a).Normalized() * 25.0f;
+    if (sea.grid.IsWalkable(*sea.grid.NodeAt(near))) chases.emplace_back(a, near);
+  }
+  std::size_t i = 0;
+  std::int64_t expanded = 0, found = 0;
+  Clock::time_point began = Clock::now();
+  for (auto _ : state) {
+    request.start = chases[i].first;
+    request.end = chases[i].second;
+    i = (i + 1) % chases.size();
+    search.Find(sea.grid, request, result);
+    benchmark::DoNotOptimize(result.points.data());
+    expanded += result.expanded;
+    found += result.found ? 1 : 0;
+  }
+  Report(state, began, expanded, found);
+}
+BENCHMARK(BM_AStarShortChase)->Unit(benchmark::kMicrosecond);
+
+// The worst case: the end is sealed off, so every reachable node is tried.
+void BM_AStarSealedEnd(benchmark::State& state) {
+  Sea sea;
+  GridPoint sealed{100, 50};
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) sea.grid.SetWalkable({sealed.x + dx, sealed.y + dy}, dx == 0 && dy == 0);
+  PathSearch search;
+  PathResult result;
+  PathRequest request;
+  request.end = sea.grid.NodeCentre(sealed);
+  std::size_t i = 0;
+  std::int64_t expanded = 0;
+  Clock::time_point began = Clock::now();
+  for (auto _ : state) {
+    request.start = sea.trips[i].first;
+    i = (i + 1) % sea.trips.size();
+    search.Find(sea.grid, request, result);
+    expanded += result.expanded;
+  }
+  Report(state, began, expanded, 0);
+}
+BENCHMARK(BM_AStarSealedEnd)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
