@@ -1,0 +1,124 @@
+#include "engine/input/input_devices.h"
+
+#include <cassert>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+InputDevices& InputDevices::Get() {
+  static InputDevices instance;
+  return instance;
+}
+
+void InputDevices::PressKey(SDL_Scancode key) {
+  assert(InputControl::Key(key).HasName() && "scripted keys must have a control name");
+  SetKey(key, true);
+}
+
+void InputDevices::ReleaseKey(SDL_Scancode key) {
+  assert(InputControl::Key(key).HasName() && "scripted keys must have a control name");
+  SetKey(key, false);
+}
+
+void InputDevices::PressButton(SDL_GameControllerButton button) { SetButton(kScriptedPad, button, true); }
+void InputDevices::ReleaseButton(SDL_GameControllerButton button) { SetButton(kScriptedPad, button, false); }
+
+bool InputDevices::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (event.key.repeat) return true;
+      SDL_Scancode key = event.key.keysym.scancode;
+      if (key == SDL_SCANCODE_AC_BACK) key = SDL_SCANCODE_ESCAPE;
+      // Media and other keys without a name cannot be bound: leave them out of the state.
+      if (key < 0 || key >= SDL_NUM_SCANCODES || !InputControl::Key(key).HasName()) return false;
+      SetKey(key, event.type == SDL_KEYDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return false;
+      SetButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenPad(event.cdevice.which);
+      return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      ClosePad(event.cdevice.which);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool InputDevices::IsPressed(InputControl control) const {
+  if (control.device == InputDeviceKind::Keyboard)
+    return control.code >= 0 && control.code < SDL_NUM_SCANCODES && keys_[control.code];
+  return control.code >= 0 && control.code < SDL_CONTROLLER_BUTTON_MAX && !buttonHolders_[control.code].empty();
+}
+
+void InputDevices::Reset() {
+  keys_.fill(false);
+  for (auto& holders : buttonHolders_) holders.clear();
+  changes_.clear();
+  changes_.push_back({InputChange::Kind::ReleaseAll, {}});
+}
+
+void InputDevices::CloseGamepads() {
+  while (!pads_.empty()) ClosePad(pads_.begin()->first);
+}
+
+std::vector<InputChange> InputDevices::TakeChanges() {
+  std::vector<InputChange> taken;
+  taken.swap(changes_);
+  return taken;
+}
+
+void InputDevices::SetKey(SDL_Scancode key, bool down) {
+  if (keys_[key] == down) return;
+  keys_[key] = down;
+  changes_.push_back({down ? InputChange::Kind::Press : InputChange::Kind::Release, InputControl::Key(key)});
+}
+
+void InputDevices::SetButton(int pad, int button, bool down) {
+  std::set<int>& holders = buttonHolders_[button];
+  bool wasHeld = !holders.empty();
+  if (down)
+    holders.insert(pad);
+  else
+    holders.erase(pad);
+  if (wasHeld == !holders.empty()) return;
+  changes_.push_back({down ? InputChange::Kind::Press : InputChange::Kind::Release,
+                      InputControl::Button(static_cast<SDL_GameControllerButton>(button))});
+}
+
+void InputDevices::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+  if (!pad) {
+    Log::Warning(std::string("Gamepad could not be opened: ") + SDL_GetError());
+    return;
+  }
+  int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  // SDL reports pads present at start-up once more; opening again only adds a reference.
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(pad);
+    return;
+  }
+  pads_[id] = pad;
+  const char* name = SDL_GameControllerName(pad);
+  Log::Info(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
+}
+
+void InputDevices::ClosePad(int instanceId) {
+  auto found = pads_.find(instanceId);
+  if (found == pads_.end()) return;
+  for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) SetButton(instanceId, button, false);
+  SDL_GameControllerClose(found->second);
+  pads_.erase(found);
+  Log::Info("Gamepad disconnected");
+}
+
+}  // namespace eng

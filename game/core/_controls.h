@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/input/input_action_collection.h"
+
+namespace game {
+
+// The map "Main" with "Fire1", "PlayerAction" and "Escape", built from
+// data/input/_Controls.json. Every listening component makes its own, in Awake,
+// and enables and disables it with itself.
+class _Controls : public eng::InputActionCollection {
+ public:
+  class IMainActions {
+   public:
+    virtual ~IMainActions() = default;
+    virtual void OnFire1(const eng::CallbackContext& context) = 0;
+    virtual void OnPlayerAction(const eng::CallbackContext& context) = 0;
+    virtual void OnEscape(const eng::CallbackContext& context) = 0;
+  };
+
+  // A view of the map "Main"; holds nothing but its wrapper.
+  class MainActions {
+   public:
+    explicit MainActions(_Controls& wrapper) : m_Wrapper(&wrapper) {}
+    eng::InputAction& Fire1() const { return *m_Wrapper->m_Main_Fire1; }
+    eng::InputAction& PlayerAction() const { return *m_Wrapper->m_Main_PlayerAction; }
+    eng::InputAction& Escape() const { return *m_Wrapper->m_Main_Escape; }
+    eng::InputActionMap& Get() const { return *m_Wrapper->m_Main; }
+    void Enable() const { Get().Enable(); }
+    void Disable() const { Get().Disable(); }
+    bool enabled() const { return Get().enabled(); }
+    operator eng::InputActionMap&() const { return Get(); }
+    // Takes the previous receiver's handlers off all three notifications of the three
+    // actions and puts INSTANCE's on (none when INSTANCE is null).
+    void SetCallbacks(IMainActions* instance) const;
+
+   private:
+    _Controls* m_Wrapper;
+  };
+
+  // Throws DataError when the definition lacks the map or one of its actions.
+  _Controls();
+
+  MainActions Main() { return MainActions(*this); }
+  // The scheme "New control scheme"; its index is looked up on first use.
+  const eng::InputControlScheme& NewcontrolschemeScheme() {
+    return ControlScheme("New control scheme", m_NewcontrolschemeSchemeIndex);
+  }
+
+ private:
+  eng::InputActionMap* m_Main;
+  IMainActions* m_MainActionsCallbackInterface = nullptr;
+  eng::InputAction* m_Main_Fire1;
+  eng::InputAction* m_Main_PlayerAction;
+  eng::InputAction* m_Main_Escape;
+  int m_NewcontrolschemeSchemeIndex = -1;
+};
+
+}  // namespace game
