@@ -1,0 +1,285 @@
+#include "engine/render/render_device.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+  SDL_Color c = ToSdlColor(color);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+void Tint(const Texture& texture, Color tint) {
+  SDL_Color c = ToSdlColor(tint);
+  SDL_SetTextureColorMod(texture.Sdl(), c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture.Sdl(), c.a);
+}
+
+SDL_Vertex ToSdl(const Vertex& v) {
+  return {{v.position.x, v.position.y}, ToSdlColor(v.color), {v.uv.x, v.uv.y}};
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& options) {
+  std::unique_ptr<RenderDevice> device(new RenderDevice());
+  device->video_.emplace(SdlVideo::Mode::Display);
+
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+  if (!device->window_) Fail("Cannot open the window");
+
+  if (!options.driver.empty()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.driver.c_str());
+    // SDL stops batching draw calls when a driver is forced, unless told otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  }
+  device->renderer_ = SDL_CreateRenderer(device->window_, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (!options.driver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  if (!device->renderer_) Fail("Cannot create a renderer for the window");
+  if (!options.driver.empty()) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(device->renderer_, &info) == 0 && options.driver != info.name)
+      Log::Warning("Render driver " + options.driver + " is not available; using " + info.name);
+  }
+  SDL_SetRenderDrawBlendMode(device->renderer_, SDL_BLENDMODE_BLEND);
+  device->textures_ = std::make_unique<TextureCache>(device->renderer_);
+  device->text_ = std::make_unique<TextRenderer>(device->renderer_);
+  return device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::OpenOffscreen(int width, int height) {
+  std::unique_ptr<RenderDevice> device(new RenderDevice());
+  device->MakeOffscreenTarget(width, height);
+  device->textures_ = std::make_unique<TextureCache>(device->renderer_);
+  device->text_ = std::make_unique<TextRenderer>(device->renderer_);
+  return device;
+}
+
+void RenderDevice::MakeOffscreenTarget(int width, int height) {
+  assert(width >= 1 && height >= 1 && "an offscreen target needs at least one pixel");
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) Fail("Cannot make an offscreen surface");
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    Fail("Cannot make an offscreen renderer");
+  }
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = surface;
+  renderer_ = renderer;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+RenderDevice::~RenderDevice() {
+  // SDL frees a renderer's textures with it: ours must go first.
+  text_.reset();
+  textures_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+SizeI RenderDevice::OutputSize() const {
+  SizeI size;
+  if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) return {};
+  return size;
+}
+
+void RenderDevice::Resize(int width, int height) {
+  if (window_) {
+    SDL_SetWindowSize(window_, width, height);
+    return;
+  }
+  assert(clips_.empty() && "resize between frames, not inside a clip");
+  text_->DropTextures();
+  textures_->DropTextures();
+  MakeOffscreenTarget(width, height);
+  textures_->SetRenderer(renderer_);
+  text_->SetRenderer(renderer_);
+}
+
+void RenderDevice::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
+}
+
+bool RenderDevice::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void RenderDevice::HandleEvent(const SDL_Event& event) {
+  if (event.type != SDL_RENDER_TARGETS_RESET && event.type != SDL_RENDER_DEVICE_RESET) return;
+  Log::Info(event.type == SDL_RENDER_DEVICE_RESET ? "Render device reset: textures are made anew"
+                                                  : "Render targets reset: textures are made anew");
+  textures_->DropTextures();
+  text_->DropTextures();
+}
+
+void RenderDevice::Clear(Color color) {
+  SetDrawColor(renderer_, color);
+  SDL_RenderClear(renderer_);
+}
+
+void RenderDevice::Present() {
+  assert(clips_.empty() && "every PushClip needs its PopClip before Present");
+  SDL_RenderPresent(renderer_);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, Vec2 center, Vec2 size, float angleDegrees, bool flipX,
+                               bool flipY, Color tint) {
+  if (!texture.Valid() || !(size.x > 0) || !(size.y > 0)) return;
+  Tint(texture, tint);
+  SDL_FRect dst{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (angleDegrees == 0 && flip == 0)
+    SDL_RenderCopyF(renderer_, texture.Sdl(), nullptr, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture.Sdl(), nullptr, &dst, angleDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void RenderDevice::DrawTextureRect(const Texture& texture, RectF srcUv, RectF dst, Color tint) {
+  if (!texture.Valid() || !(dst.w > 0) || !(dst.h > 0) || !(srcUv.w > 0) || !(srcUv.h > 0)) return;
+  float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+  int x0 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.x) * tw));
+  int y0 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.y) * th));
+  int x1 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.x + srcUv.w) * tw));
+  int y1 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.y + srcUv.h) * th));
+  if (x1 <= x0 || y1 <= y0) return;
+  Tint(texture, tint);
+  SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderCopyF(renderer_, texture.Sdl(), &src, &to);
+}
+
+void RenderDevice::DrawLine(Vec2 a, Vec2 b, Color color, float widthPx) {
+  Vec2 d = b - a;
+  float length = d.Length();
+  if (length < 1e-4f) return;
+  float half = std::max(widthPx, 1.0f) * 0.5f;
+  Vec2 n = Vec2{-d.y, d.x} * (half / length);
+  const Vertex quad[4] = {{a + n, color, {}}, {a - n, color, {}}, {b - n, color, {}}, {b + n, color, {}}};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  DrawGeometry(quad, kQuad);
+}
+
+void RenderDevice::FillRect(RectF rect, Color color) {
+  if (!(rect.w > 0) || !(rect.h > 0)) return;
+  SetDrawColor(renderer_, color);
+  SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void RenderDevice::DrawRect(RectF rect, Color color, float thicknessPx) {
+  if (!(rect.w > 0) || !(rect.h > 0)) return;
+  float t = std::min({std::max(thicknessPx, 1.0f), rect.w * 0.5f, rect.h * 0.5f});
+  // Four pieces that do not overlap, so a translucent outline stays even.
+  FillRect({rect.x, rect.y, rect.w, t}, color);
+  FillRect({rect.x, rect.y + rect.h - t, rect.w, t}, color);
+  FillRect({rect.x, rect.y + t, t, rect.h - 2 * t}, color);
+  FillRect({rect.x + rect.w - t, rect.y + t, t, rect.h - 2 * t}, color);
+}
+
+void RenderDevice::FillCircle(Vec2 center, float radius, Color color) {
+  if (!(radius > 0)) return;
+  int segments = std::clamp(static_cast<int>(std::ceil(2 * Mathf::PI * radius / 3)), 12, 96);
+  SDL_Color c = ToSdlColor(color);
+  vertices_.clear();
+  indices_.clear();
+  vertices_.push_back({{center.x, center.y}, c, {0, 0}});
+  for (int i = 0; i < segments; ++i) {
+    float angle = 2 * Mathf::PI * i / segments;
+    vertices_.push_back({{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)}, c, {0, 0}});
+    indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % segments});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices, const Texture* texture) {
+  assert((indices.empty() ? vertices.size() : indices.size()) % 3 == 0 && "triangles need three corners each");
+  if (vertices.empty()) return;
+  if (texture && !texture->Valid()) return;
+  vertices_.clear();
+  for (const Vertex& v : vertices) vertices_.push_back(ToSdl(v));
+  SDL_Texture* sdlTexture = nullptr;
+  if (texture) {
+    Tint(*texture, {});
+    sdlTexture = texture->Sdl();
+  }
+  SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+RectF RenderDevice::DrawText(std::string_view text, RectF box, const TextStyle& style) {
+  int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+  const Texture* texture = text_->Get(text, style.sizePx, style.bold, wrap, style.align);
+  if (!texture) return {box.x, box.y, 0, 0};
+  RectF at = TextRenderer::Place(texture->Size(), box, style);
+  DrawTextureRect(*texture, {0, 0, 1, 1}, at, style.color);
+  return at;
+}
+
+void RenderDevice::PushClip(RectF rect) {
+  int x0 = static_cast<int>(std::floor(rect.x)), y0 = static_cast<int>(std::floor(rect.y));
+  int x1 = static_cast<int>(std::ceil(rect.x + rect.w)), y1 = static_cast<int>(std::ceil(rect.y + rect.h));
+  SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  if (!clips_.empty()) {
+    SDL_Rect both;
+    clip = SDL_IntersectRect(&clip, &clips_.back(), &both) ? both : SDL_Rect{0, 0, 0, 0};
+  }
+  clips_.push_back(clip);
+  ApplyClip();
+}
+
+void RenderDevice::PopClip() {
+  assert(!clips_.empty() && "PopClip without PushClip");
+  clips_.pop_back();
+  ApplyClip();
+}
+
+void RenderDevice::ApplyClip() { SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back()); }
+
+PixelBuffer RenderDevice::ReadPixels() const {
+  PixelBuffer pixels;
+  SizeI size = OutputSize();
+  pixels.width = size.width;
+  pixels.height = size.height;
+  pixels.rgba.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+  if (pixels.rgba.empty() ||
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(), size.width * 4) != 0) {
+    Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
+    return {};
+  }
+  return pixels;
+}
+
+bool RenderDevice::SaveScreenshot(const std::filesystem::path& file) const {
+  PixelBuffer pixels = ReadPixels();
+  if (pixels.rgba.empty()) return false;
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.width, pixels.height, 32,
+                                                            pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  bool saved = surface && IMG_SavePNG(surface, file.c_str()) == 0;
+  if (!saved) Log::Error("Cannot save the screenshot " + file.string() + ": " + IMG_GetError());
+  if (surface) SDL_FreeSurface(surface);
+  return saved;
+}
+
+}  // namespace eng

@@ -1,0 +1,119 @@
+#pragma once
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/pixel_buffer.h"
+#include "engine/render/render_types.h"
+#include "engine/render/sdl_video.h"
+#include "engine/render/text_renderer.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
+
+namespace eng {
+
+struct WindowOptions {
+  std::string title = "Sheep";
+  int width = 1280, height = 720;  // window size in screen units (the output may have more pixels)
+  bool resizable = true;
+  bool fullscreen = false;  // desktop full screen
+  bool vsync = true;
+  std::string driver;  // SDL render driver to force ("opengl", "software", ...); empty: SDL's choice
+};
+
+// Where frames are drawn: a window with SDL's renderer, or an offscreen software
+// renderer on a surface (headless screenshots; it needs no display nor SDL video).
+// It owns the texture cache and the text renderer of its renderer.
+//
+// Every coordinate is in output pixels, origin at the top left, y down, floats.
+// Colours are straight (not premultiplied) alpha; everything is alpha-blended.
+// A frame is Clear, draw calls, then ReadPixels or SaveScreenshot if wanted, then
+// Present (a window's frame cannot be read back after Present).
+class RenderDevice {
+ public:
+  // Throws std::runtime_error with SDL's reason when the window or renderer fails.
+  static std::unique_ptr<RenderDevice> OpenWindow(const WindowOptions& options);
+  // WIDTH × HEIGHT pixels, at least 1 × 1. Throws std::runtime_error if SDL fails.
+  static std::unique_ptr<RenderDevice> OpenOffscreen(int width, int height);
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  bool Offscreen() const { return window_ == nullptr; }
+  SDL_Window* Window() const { return window_; }  // nullptr when offscreen
+  SDL_Renderer* Renderer() const { return renderer_; }
+  TextureCache& Textures() { return *textures_; }
+  TextRenderer& Text() { return *text_; }
+
+  // The drawable size in pixels; on high-DPI screens larger than the window's size.
+  SizeI OutputSize() const;
+  // A window is resized (in screen units); an offscreen target is made anew at
+  // WIDTH × HEIGHT pixels, which drops every texture (they are made again on use).
+  void Resize(int width, int height);
+  // Desktop full screen or back to the window; does nothing offscreen.
+  void SetFullscreen(bool on);
+  bool Fullscreen() const;
+  // Call for every SDL event: a render-targets or device reset drops the cached
+  // textures, which are then made again on use.
+  void HandleEvent(const SDL_Event& event);
+
+  // Fills the whole target, whatever the clip.
+  void Clear(Color color);
+  // Shows the frame. Every PushClip must have been popped.
+  void Present();
+
+  // TEXTURE stretched to SIZE, centred on CENTER, turned ANGLEDEGREES clockwise on
+  // screen (SDL's sense) about its centre, mirrored across its own axes, its colour
+  // and alpha multiplied by TINT. A size that is not positive draws nothing.
+  void DrawTexture(const Texture& texture, Vec2 center, Vec2 size, float angleDegrees = 0, bool flipX = false,
+                   bool flipY = false, Color tint = {});
+  // The part SRCUV of TEXTURE (in 0..1 of its width and height) stretched to DST:
+  // a fill amount cuts both the same way.
+  void DrawTextureRect(const Texture& texture, RectF srcUv, RectF dst, Color tint = {});
+  // A segment WIDTHPX thick (at least one pixel) with square, unextended ends.
+  void DrawLine(Vec2 a, Vec2 b, Color color, float widthPx = 1);
+  void FillRect(RectF rect, Color color);
+  // An outline THICKNESSPX wide drawn inside RECT.
+  void DrawRect(RectF rect, Color color, float thicknessPx = 1);
+  void FillCircle(Vec2 center, float radius, Color color);
+  // Triangles, three INDICES each into VERTICES (or the vertices in threes when
+  // INDICES is empty), coloured per vertex and textured when TEXTURE is given.
+  void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {},
+                    const Texture* texture = nullptr);
+  // TEXT laid out in BOX under STYLE (it may overflow the box); returns where it went.
+  RectF DrawText(std::string_view text, RectF box, const TextStyle& style);
+
+  // Limits drawing to RECT within the current clip until the matching PopClip.
+  void PushClip(RectF rect);
+  void PopClip();
+
+  // The frame drawn so far.
+  PixelBuffer ReadPixels() const;
+  // Writes the frame drawn so far as a PNG, making missing folders; logs and
+  // returns false when it cannot.
+  bool SaveScreenshot(const std::filesystem::path& file) const;
+
+ private:
+  RenderDevice() = default;
+  void MakeOffscreenTarget(int width, int height);
+  void ApplyClip();
+
+  std::optional<SdlVideo> video_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextRenderer> text_;
+  std::vector<SDL_Rect> clips_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace eng

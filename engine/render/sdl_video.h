@@ -1,0 +1,24 @@
+#pragma once
+
+namespace eng {
+
+// Keeps SDL's video subsystem (and with it the event queue) running while it lives.
+// Instances nest: SDL counts them. Display opens the platform's video driver (X11,
+// Wayland, ...); Headless uses SDL's offscreen driver unless SDL_VIDEODRIVER names
+// one, for runs without a display that still poll events. The first instance alive
+// decides the driver. An offscreen RenderDevice needs no instance at all.
+class SdlVideo {
+ public:
+  enum class Mode { Display, Headless };
+
+  // Throws std::runtime_error with SDL's reason when video cannot start.
+  explicit SdlVideo(Mode mode);
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  // The driver SDL runs on ("x11", "offscreen", ...).
+  static const char* DriverName();
+};
+
+}  // namespace eng

@@ -1,0 +1,100 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/math.h"
+#include "engine/render/lru_cache.h"
+#include "engine/render/texture.h"
+
+namespace eng {
+
+// Textures of image files for one renderer, loaded on first use and kept under a
+// memory budget. A path is absolute or relative to the asset root ("art/sub.svg").
+//
+// SVGs must declare their size (width and height, or a viewBox). They are rasterised
+// at the size they are drawn, rounded up to a step (multiples of 8 px below 64, then
+// four steps per doubling) so that a zoom does not rasterise every frame, and capped
+// at MaxRasterSize on the long side. The texture keeps the SVG's own aspect ratio
+// whatever size is asked; draw it stretched to the size wanted.
+//
+// A file that is missing or cannot be read logs one error naming it and draws as a
+// magenta checker. Loaders that must fail at scene load use Probe or Check.
+//
+// Returned references stay valid until the next call on the cache (a later load may
+// evict them) or until the textures are dropped: use them at once, do not keep them.
+class TextureCache {
+ public:
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{256} << 20;
+  static constexpr int kDefaultMaxRasterSize = 2048;
+
+  explicit TextureCache(SDL_Renderer* renderer);
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Drops every texture and creates new ones on RENDERER from now on.
+  void SetRenderer(SDL_Renderer* renderer);
+  // Drops every texture (they are made again on use); what is known of the files stays.
+  void DropTextures();
+
+  // The SVG at PATH rasterised for drawing at WIDTHPX × HEIGHTPX screen pixels.
+  // A size of 0 follows the other one through the SVG's aspect ratio; both 0 is the
+  // SVG's own size.
+  const Texture& GetSvg(const std::string& path, float widthPx = 0, float heightPx = 0);
+  // A bitmap image (PNG) at its own size.
+  const Texture& GetImage(const std::string& path);
+  // GetSvg for a path ending in .svg, GetImage (size ignored) for anything else.
+  const Texture& Get(const std::string& path, float widthPx = 0, float heightPx = 0);
+
+  // The image's own size in pixels (an SVG's width and height, or its viewBox). A file
+  // that cannot be read gives the fallback's size, after its one logged error.
+  Vec2 NaturalSize(const std::string& path);
+
+  // Why PATH cannot be drawn, or nothing when it can. Logs nothing.
+  std::optional<std::string> Probe(const std::string& path);
+  // Throws DataError(FILE, PLACE, ...) naming PATH when Probe finds it unusable.
+  void Check(const std::string& path, const std::string& file, const std::string& place);
+
+  // The magenta checker drawn for images that cannot be read.
+  const Texture& Fallback();
+
+  void SetBudgetBytes(std::size_t bytes) { textures_.SetBudget(bytes); }
+  void SetMaxRasterSize(int px);
+  int MaxRasterSize() const { return maxRaster_; }
+  std::size_t TextureCount() const { return textures_.Count(); }
+  std::size_t Bytes() const { return textures_.Bytes(); }
+
+ private:
+  struct Source {
+    std::string error;  // empty when the file is usable
+    bool errorLogged = false;
+    bool svg = false;
+    std::string svgText;
+    Vec2 natural;
+  };
+  struct Key {
+    std::string path;
+    int longSide;  // 0 for bitmaps
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+
+  Source& SourceFor(const std::string& path);
+  Source LoadSource(const std::string& path) const;
+  void LogOnce(Source& source, const std::string& path, const std::string& error);
+  const Texture& Failed(Source& source, const std::string& path, const std::string& error);
+  int RasterLongSide(const Source& source, float widthPx, float heightPx) const;
+
+  SDL_Renderer* renderer_;
+  int maxRaster_ = kDefaultMaxRasterSize;
+  std::unordered_map<std::string, Source> sources_;
+  LruCache<Key, Texture, KeyHash> textures_{kDefaultBudgetBytes};
+  std::optional<Texture> fallback_;
+};
+
+}  // namespace eng
