@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+#include "engine/data/data_error.h"
+
+using app::ParseScript;
+using Kind = app::ScriptStep::Kind;
+
+TEST(Script, StepsOfEveryKind) {
+  auto s = ParseScript(R"({"steps": [
+    {"time": 0, "joystick": [1, 0]},
+    {"time": 0.5, "press": "Fire1"},
+    {"time": 0.9, "release": "<Keyboard>/numpad4"},
+    {"time": 1, "pointerDown": [100, 200], "pointer": 1},
+    {"time": 1.1, "pointerMove": "FireButton"},
+    {"time": 1.2, "pointerUp": [100, 200]},
+    {"time": 2, "tap": "FireButton"},
+    {"time": 3, "screenshot": "a.png"},
+    {"time": 3, "dump": "a.json"},
+    {"time": 3, "joystick": null},
+    {"time": 4, "quit": true}]})", "s.json");
+  ASSERT_EQ(s.steps.size(), 11u);
+  EXPECT_EQ(s.steps[0].kind, Kind::Joystick);
+  EXPECT_EQ(s.steps[0].value, (eng::Vec2{1, 0}));
+  EXPECT_EQ(s.steps[1].name, "Fire1");
+  EXPECT_EQ(s.steps[3].pointer, 1);
+  EXPECT_TRUE(s.steps[4].onObject);
+  EXPECT_EQ(s.steps[4].name, "FireButton");
+  EXPECT_EQ(s.steps[7].file, "a.png");
+  EXPECT_TRUE(s.steps[9].release);
+  EXPECT_EQ(s.steps[10].kind, Kind::Quit);
+}
+
+TEST(Script, MalformedScriptsNameTheStep) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"([{"joystick": [1, 0]}])", "/0: expected the step's \"time\""},
+      {R"([{"time": 1}])", "/0: expected one of joystick"},
+      {R"([{"time": 1, "tap": "A", "press": "B"}])", "one action per step"},
+      {R"([{"time": 1, "joystick": [2, 0]}])", "/0/joystick: expected joystick values from -1 to 1"},
+      {R"([{"time": 1, "tap": "A"}, {"time": 0.5, "tap": "B"}])", "/1/time: expected steps in time order"},
+      {R"([{"time": 1, "tap": "A", "colour": 3}])", "/0/colour"},
+      {R"({"steps": [{"time": "soon", "quit": true}]})", "/steps/0/time: expected a number"},
+      {R"([{"time": 1, "pointerDown": 5}])", "/0/pointerDown: expected a screen point"},
+      {"[{\"time\": 1,,}]", "line 1"},
+  };
+  for (auto [text, message] : cases) {
+    try {
+      ParseScript(text, "s.json");
+      ADD_FAILURE() << text;
+    } catch (const eng::DataError& e) {
+      EXPECT_NE(std::string(e.what()).find("s.json"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << text << "\n" << e.what();
+    }
+  }
+}
