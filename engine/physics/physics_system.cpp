@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
+#include <filesystem>
+
+#include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
@@ -17,6 +20,8 @@ const bool registered = EngineSystems::Register("physics", 10, [] { return std::
 
 const PhysicsSettings& ProjectSettings() {
   static PhysicsSettings fallback;
+  // A project without a settings file simply takes the defaults.
+  if (!std::filesystem::exists(AssetPath("data/physics.json"))) return fallback;
   try {
     return PhysicsSettings::Project();
   } catch (const DataError& e) {
