@@ -384,14 +384,14 @@ void PhysicsWorld::SetInertia(BodyHandle body, float inertia) {
 
 // Box2D sums the pieces' masses; a capsule's box and circles overlap, so an
 // explicit mass rescales what the pieces give (keeping their centre and the shape
-// of their inertia) instead.
+// of their inertia) instead. Box2D leaves a body without pieces massless, and a
+// massless body ignores gravity and forces: it weighs 1 kg instead.
 void PhysicsWorld::ApplyMass(BodySlot& slot) {
   b2Body* b = slot.body;
   if (b->GetType() != b2_dynamicBody) return;
-  if (slot.mass <= 0 && slot.inertia <= 0) {
-    b->ResetMassData();
-    return;
-  }
+  // Whatever changed the mass changed the body's shape or weight: a sleeping body
+  // must notice (fall without its collider, begin the contacts of a new one).
+  b->SetAwake(true);
   float pieceMass = 0, pieceInertia = 0;
   b2Vec2 weighted(0, 0);
   for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
@@ -401,6 +401,10 @@ void PhysicsWorld::ApplyMass(BodySlot& slot) {
     pieceMass += md.mass;
     weighted += md.mass * md.center;
     pieceInertia += md.I;
+  }
+  if (slot.mass <= 0 && slot.inertia <= 0 && pieceMass > 0) {
+    b->ResetMassData();
+    return;
   }
   b2Vec2 center = pieceMass > 0 ? (1.0f / pieceMass) * weighted : b2Vec2(0, 0);
   float aboutCenter = pieceMass > 0 ? pieceInertia - pieceMass * b2Dot(center, center) : 0;
@@ -433,7 +437,13 @@ void PhysicsWorld::SetFixedRotation(BodyHandle body, bool fixed) {
 bool PhysicsWorld::IsBullet(BodyHandle body) const { return Body(body)->IsBullet(); }
 void PhysicsWorld::SetBullet(BodyHandle body, bool bullet) { Body(body)->SetBullet(bullet); }
 bool PhysicsWorld::IsSimulated(BodyHandle body) const { return Body(body)->IsEnabled(); }
-void PhysicsWorld::SetSimulated(BodyHandle body, bool simulated) { Body(body)->SetEnabled(simulated); }
+void PhysicsWorld::SetSimulated(BodyHandle body, bool simulated) {
+  b2Body* b = Body(body);
+  b->SetEnabled(simulated);
+  // A body switched off while asleep would stay asleep, and a sleeping body's new
+  // contacts never begin.
+  if (simulated) b->SetAwake(true);
+}
 bool PhysicsWorld::IsAwake(BodyHandle body) const { return Body(body)->IsAwake(); }
 
 void PhysicsWorld::AddForce(BodyHandle body, Vec2 force) { Body(body)->ApplyForceToCenter(ToB2(force), true); }
@@ -554,6 +564,7 @@ void PhysicsWorld::SetCollider(ColliderHandle handle, const ColliderDef& def) {
     }
   }
   if (density) ApplyMass(owner);
+  owner.body->SetAwake(true);  // a new layer's contacts begin only on an awake body
 }
 
 void PhysicsWorld::SetColliderEnabled(ColliderHandle handle, bool enabled) {

@@ -42,9 +42,9 @@ struct BodyDef {
   // (every dynamic body is already swept against static ones).
   bool bullet = false;
   bool simulated = true;
-  // 0: taken from the colliders' densities. Otherwise this mass, with the
-  // colliders' rotational inertia scaled to it (overlapping colliders, such as a
-  // capsule's pieces, would otherwise count twice).
+  // 0: taken from the colliders' densities (1 when they give none). Otherwise
+  // this mass, with the colliders' rotational inertia scaled to it (overlapping
+  // colliders, such as a capsule's pieces, would otherwise count twice).
   float mass = 0;
   // 0: taken from the colliders (scaled to an explicit mass). Otherwise this.
   float inertia = 0;

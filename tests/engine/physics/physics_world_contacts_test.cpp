@@ -114,22 +114,31 @@ TEST_F(PhysicsContacts, TwoTriggersReportATriggerContact) {
 }
 
 TEST_F(PhysicsContacts, CapsuleIsOneColliderInEveryReport) {
-  // Lying flat, all three pieces touch the ground in the first step.
-  BodyHandle capsule =
-      Dynamic(kBoxOwner, {0, 0.5f}, ColliderDef::Capsule(kBox, {3, 1}, CapsuleDirection::Horizontal)).body;
-  auto reports = Run(1);
-  auto mine = Of(reports, kBox);
-  ASSERT_EQ(mine.size(), 1u);
-  EXPECT_EQ(mine[0].event, ContactEvent::CollisionBegin);
-  EXPECT_GE(mine[0].points.size(), 3u) << "the points of every piece that began";
-  EXPECT_NEAR(ImpulseSum(mine[0]), world.GetMass(capsule) * 9.81f * kDt, 0.05f * world.GetMass(capsule));
-  for (auto& p : mine[0].points) EXPECT_NEAR(p.normal.y, 1, 1e-4f);
-  EXPECT_EQ(Of(reports, kGroundCollider).size(), 1u);
+  // Lying flat, all three pieces touch the ground in the first step. Made before
+  // the ground, the capsule's box is the first fixture of its Box2D contact while
+  // the circles are the second of theirs: the normals must still agree.
+  for (bool capsuleFirst : {false, true}) {
+    SCOPED_TRACE(capsuleFirst);
+    if (capsuleFirst) world.DestroyBody(ground);
+    BodyHandle capsule =
+        Dynamic(kBoxOwner, {0, 0.5f}, ColliderDef::Capsule(kBox, {3, 1}, CapsuleDirection::Horizontal)).body;
+    if (capsuleFirst) SetUp();
+    auto reports = Run(1);
+    auto mine = Of(reports, kBox);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].event, ContactEvent::CollisionBegin);
+    EXPECT_GE(mine[0].points.size(), 3u) << "the points of every piece that began";
+    EXPECT_NEAR(ImpulseSum(mine[0]), world.GetMass(capsule) * 9.81f * kDt, 0.05f * world.GetMass(capsule));
+    for (auto& p : mine[0].points) EXPECT_NEAR(p.normal.y, 1, 1e-4f);
+    auto grounds = Of(reports, kGroundCollider);
+    ASSERT_EQ(grounds.size(), 1u);
+    for (auto& p : grounds[0].points) EXPECT_NEAR(p.normal.y, -1, 1e-4f);
 
-  world.DestroyBody(capsule);
-  reports = world.TakeReports();
-  EXPECT_EQ(reports.size(), 2u);
-  EXPECT_EQ(Count(reports, ContactEvent::CollisionEnd), 2);
+    world.DestroyBody(capsule);
+    reports = world.TakeReports();
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(Count(reports, ContactEvent::CollisionEnd), 2);
+  }
 }
 
 TEST_F(PhysicsContacts, CapsuleThroughATriggerEntersAndLeavesOnce) {
@@ -205,6 +214,50 @@ TEST_F(PhysicsContacts, EndingWhileTouchingReportsACleanEnd) {
     if (!world.IsValid(ground)) SetUp();
     world.TakeReports();
   }
+}
+
+TEST_F(PhysicsContacts, SleepingBodyNoticesItsCollidersAndSwitch) {
+  auto [box, collider] = Dynamic(kBoxOwner, {0, 0.5f}, ColliderDef::Box(kBox, {1, 1}));
+  Run(100);
+  ASSERT_FALSE(world.IsAwake(box)) << "at rest for two seconds";
+  world.SetSimulated(box, false);
+  world.SetSimulated(box, true);
+  EXPECT_EQ(Count(Run(1), ContactEvent::CollisionBegin), 2);
+
+  Run(100);
+  ASSERT_FALSE(world.IsAwake(box));
+  world.SetColliderEnabled(collider, false);
+  world.SetColliderEnabled(collider, true);
+  EXPECT_EQ(Count(world.TakeReports(), ContactEvent::CollisionEnd), 2);
+  EXPECT_EQ(Count(Run(1), ContactEvent::CollisionBegin), 2);
+
+  Run(100);
+  ASSERT_FALSE(world.IsAwake(box));
+  world.SetColliderEnabled(collider, false);
+  Run(5);  // g dt² (1 + 2 + ... + 5) = 6 cm
+  EXPECT_LT(world.GetPosition(box).y, 0.47f) << "without its collider it falls into the ground";
+}
+
+TEST_F(PhysicsContacts, FloatingSleeperWakesForANewColliderOrItsSwitch) {
+  // Asleep and touching nothing, so Box2D itself has no contact to wake it by.
+  BodyDef def = Def(8, {0, 5});
+  def.gravityScale = 0;
+  BodyHandle floater = world.CreateBody(def);
+  world.AddCollider(floater, ColliderDef::Circle(80, 0.2f));
+  BodyHandle shelf = world.CreateBody(Def(9, {0, 6.5f}, BodyType::Static));
+  world.AddCollider(shelf, ColliderDef::Box(90, {2, 0.5f}));
+  Run(100);
+  ASSERT_FALSE(world.IsAwake(floater));
+  world.AddCollider(floater, ColliderDef::Circle(81, 1.5f));  // reaches the shelf
+  EXPECT_EQ(Count(Of(Run(1), 81), ContactEvent::CollisionBegin), 1);
+
+  world.SetTransform(floater, {10, 5}, 0);
+  Run(100);
+  ASSERT_FALSE(world.IsAwake(floater));
+  world.SetSimulated(floater, false);
+  world.SetTransform(shelf, {10, 6.5f}, 0);
+  world.SetSimulated(floater, true);
+  EXPECT_EQ(Count(Of(Run(1), 81), ContactEvent::CollisionBegin), 1);
 }
 
 TEST_F(PhysicsContacts, BeginAndEndOfOneFrameArriveInOrder) {
