@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace eng {
+
+// The root of a HUD tree: its object and every descendant with a RectTransform are
+// laid out in the whole screen and drawn over the world, canvas by canvas in
+// ascending sortingOrder (equal orders in the order the canvases were enabled).
+// A Canvas further down a canvas's tree starts a layer of its own with its own order.
+class Canvas final : public Component {
+ public:
+  int sortingOrder = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The enabled canvases of active objects, bottom layer first.
+  static std::vector<Canvas*> InDrawingOrder();
+};
+
+}  // namespace eng
