@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/core/transform.h"
+#include "engine/data/asset_path.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace {
 
@@ -68,5 +75,50 @@ void OffscreenFrameOf500Sprites(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(sprites.size()));
 }
 BENCHMARK(OffscreenFrameOf500Sprites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One engine frame of a 1280 × 720 world view: SpriteRenderer components of the fish,
+// 500 of them in view (turned, half mirrored) and the rest of the argument's count spread
+// over a world 40 times wider, which the frame sorts and culls, plus a bubble stream of
+// about 200 particles.
+void WorldFrameOfSpriteComponents(benchmark::State& state) {
+  BenchDir dir;
+  std::filesystem::path savedRoot = eng::AssetRoot();
+  eng::SetAssetRoot(dir.path());
+  std::ofstream(dir.path() / "fish.svg") << kFishSvg;
+  {
+    eng::Engine engine;
+    eng::RenderSystem::Get().SetDevice(eng::RenderDevice::OpenOffscreen(1280, 720));
+    eng::Scene& scene = engine.scene();
+    eng::GameObject* cam = scene.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->AddComponent<eng::Camera>()->orthographicSize = 9;
+
+    const eng::Sprite fish = eng::Sprite::Load("fish.svg");
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> inX(-16, 16), inY(-9, 9), farX(-640, 640), angle(-180, 180);
+    for (int i = 0; i < state.range(0); ++i) {
+      bool inView = i < 500;
+      eng::GameObject* o = scene.CreateObject("fish");
+      o->transform()->SetPosition({inView ? inX(random) : farX(random), inY(random), 0});
+      o->transform()->SetLocalAngle(angle(random));
+      auto* sr = o->AddComponent<eng::SpriteRenderer>();
+      sr->sprite = fish;
+      sr->size = {1.6f, 0.8f};
+      sr->flipX = i % 2 == 0;
+      sr->sortingOrder = i % 3;
+    }
+    auto* bubbles = scene.CreateObject("stream")->AddComponent<eng::ParticleSystem>();
+    bubbles->rateOverTime = 200;
+    bubbles->startSize = {0.1f, 0.25f};
+    bubbles->simulationSpace = eng::SimulationSpace::World;
+
+    engine.RunFrames(60, 1.0 / 60);
+    for (auto _ : state) engine.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+  }
+  eng::SetAssetRoot(savedRoot);
+}
+BENCHMARK(WorldFrameOfSpriteComponents)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,0 +1,179 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/hud/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/renderer.h"
+#include "engine/render/virtual_camera.h"
+
+namespace eng {
+namespace {
+
+RenderSystem* current = nullptr;
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T* item) {
+  Ref<T> ref(item);
+  if (std::find(list.begin(), list.end(), ref) == list.end()) list.push_back(ref);
+}
+
+template <class T>
+void RemoveFrom(std::vector<Ref<T>>& list, T* item) {
+  Ref<T> ref(item);
+  list.erase(std::remove(list.begin(), list.end(), ref), list.end());
+}
+
+template <class T>
+std::vector<T*> Live(const std::vector<Ref<T>>& list) {
+  std::vector<T*> out;
+  out.reserve(list.size());
+  for (const Ref<T>& r : list)
+    if (T* t = r.Get()) out.push_back(t);
+  return out;
+}
+
+}  // namespace
+
+RenderSystem* RenderSystem::Find() { return current; }
+
+RenderSystem& RenderSystem::Get() {
+  assert(current && "no engine runs, so there is no render system");
+  return *current;
+}
+
+RenderSystem::RenderSystem() {
+  assert(!current && "one render system at a time");
+  current = this;
+}
+
+RenderSystem::~RenderSystem() {
+  if (current == this) current = nullptr;
+}
+
+void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
+  device_ = std::move(device);
+  framePresented_ = false;
+}
+
+std::unique_ptr<RenderDevice> RenderSystem::ReleaseDevice() {
+  framePresented_ = false;
+  return std::move(device_);
+}
+
+SizeI RenderSystem::ScreenSize() const {
+  if (device_) {
+    SizeI s = device_->OutputSize();
+    if (s.width > 0 && s.height > 0) return s;
+  }
+  return {Screen::width(), Screen::height()};
+}
+
+void RenderSystem::SetHeadlessScreenSize(SizeI size) { Screen::SetSize(size.width, size.height); }
+
+int RenderSystem::AddOverlay(int order, std::function<void(RenderDevice&)> draw) {
+  int id = nextOverlayId_++;
+  Overlay o{id, order, std::move(draw)};
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                             [](int ord, const Overlay& e) { return ord < e.order; });
+  overlays_.insert(at, std::move(o));
+  return id;
+}
+
+void RenderSystem::RemoveOverlay(int id) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+                  overlays_.end());
+}
+
+void RenderSystem::AddRenderer(Renderer* r) {
+  if (r->slot_ >= 0) return;
+  r->slot_ = static_cast<int>(renderers_.size());
+  renderers_.emplace_back(r);
+}
+
+void RenderSystem::RemoveRenderer(Renderer* r) {
+  if (r->slot_ < 0) return;
+  renderers_[static_cast<size_t>(r->slot_)] = nullptr;
+  r->slot_ = -1;
+  ++holes_;
+  // Compact once the list is mostly holes, renumbering the places kept.
+  if (holes_ > 64 && holes_ * 2 > renderers_.size()) {
+    std::vector<Ref<Renderer>> kept;
+    kept.reserve(renderers_.size() - holes_);
+    for (const Ref<Renderer>& ref : renderers_)
+      if (Renderer* live = ref.Get()) {
+        live->slot_ = static_cast<int>(kept.size());
+        kept.push_back(ref);
+      }
+    renderers_.swap(kept);
+    holes_ = 0;
+  }
+}
+
+void RenderSystem::AddCamera(Camera* c) { AddOnce(cameras_, c); }
+void RenderSystem::RemoveCamera(Camera* c) { RemoveFrom(cameras_, c); }
+void RenderSystem::AddVirtualCamera(VirtualCamera* v) { AddOnce(virtualCameras_, v); }
+void RenderSystem::RemoveVirtualCamera(VirtualCamera* v) { RemoveFrom(virtualCameras_, v); }
+std::vector<Camera*> RenderSystem::Cameras() const { return Live(cameras_); }
+std::vector<VirtualCamera*> RenderSystem::VirtualCameras() const { return Live(virtualCameras_); }
+
+void RenderSystem::DrawWorld(const Camera& camera) {
+  CameraView view = camera.View(device_->OutputSize());
+  items_.clear();
+  for (const Ref<Renderer>& ref : renderers_)
+    if (Renderer* r = ref.Get()) items_.push_back({r->sortingOrder, r->SortDepth(), r->serial(), r});
+  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.serial < b.serial;
+  });
+  for (const DrawItem& item : items_) item.renderer->Draw(*device_, view);
+}
+
+void RenderSystem::DrawFrame() {
+  if (!device_) return;
+  Camera* camera = Camera::main();
+  device_->Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
+  if (camera) DrawWorld(*camera);
+  // A copy: an overlay may add or remove overlays.
+  std::vector<std::function<void(RenderDevice&)>> draws;
+  draws.reserve(overlays_.size());
+  for (const Overlay& o : overlays_) draws.push_back(o.draw);
+  for (auto& draw : draws) draw(*device_);
+}
+
+void RenderSystem::Render() {
+  if (!device_) return;
+  DrawFrame();
+  if (!pendingShot_.empty()) {
+    std::filesystem::path file;
+    file.swap(pendingShot_);
+    device_->SaveScreenshot(file);
+  }
+  device_->Present();
+  framePresented_ = true;
+}
+
+bool RenderSystem::Screenshot(const std::filesystem::path& file) {
+  if (!device_) {
+    Log::Error("Cannot save the screenshot " + file.string() + ": nothing is rendered (no render device)");
+    return false;
+  }
+  bool redraw = !framePresented_ || !device_->Offscreen();
+  if (redraw) DrawFrame();
+  bool saved = device_->SaveScreenshot(file);
+  if (redraw) {
+    device_->Present();
+    framePresented_ = true;
+  }
+  return saved;
+}
+
+namespace {
+const bool registered = EngineSystems::Register("render", 100, [] { return std::make_unique<RenderSystem>(); });
+}  // namespace
+
+}  // namespace eng

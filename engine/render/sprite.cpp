@@ -1,0 +1,49 @@
+#include "engine/render/sprite.h"
+
+#include <filesystem>
+
+#include "engine/data/asset_path.h"
+#include "engine/data/data_error.h"
+#include "engine/render/texture_cache.h"
+
+namespace eng {
+namespace {
+
+// Reads files and SVG sizes without a renderer; keyed by absolute path, so that a
+// change of the asset root (tests) never finds a stale answer.
+TextureCache& Probes() {
+  static auto* cache = new TextureCache(nullptr);
+  return *cache;
+}
+
+std::string Absolute(const std::string& path) {
+  std::filesystem::path p(path);
+  return (p.is_absolute() ? p : AssetPath(path)).string();
+}
+
+}  // namespace
+
+Sprite Sprite::Load(const std::string& path) {
+  if (path.empty()) throw DataError(path, "", "expected the path of an SVG or PNG image");
+  std::string file = Absolute(path);
+  if (auto error = Probes().Probe(file)) throw DataError(path, "", "expected a readable image (" + *error + ")");
+  Sprite s;
+  s.path_ = path;
+  s.natural_ = Probes().NaturalSize(file);
+  return s;
+}
+
+void FieldCodec<Sprite>::Read(Sprite& out, const Json& j, ReadContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("the path of an SVG or PNG image under assets/ (a string) or null", j);
+  std::string path = j.get<std::string>();
+  if (path.empty()) ctx.Fail("the path of an SVG or PNG image under assets/, or null", j);
+  std::string file = Absolute(path);
+  if (auto error = Probes().Probe(file)) ctx.Fail("a readable image at " + path + " (" + *error + ")");
+  out = Sprite::Load(path);
+}
+
+}  // namespace eng
