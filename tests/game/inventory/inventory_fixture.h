@@ -1,0 +1,43 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "engine/data/data_asset.h"
+#include "engine/data/template_library.h"
+#include "engine/hud/screen.h"
+#include "support/engine_fixture.h"
+
+// An engine whose private assets folder holds copies of the game's own item
+// definitions, inventory templates, configuration and their art, so that test
+// scenes build on the real data. The screen is 1920 × 1080 unless a test says otherwise.
+class InventoryTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    savedScreen_ = eng::Screen::size();
+    eng::Screen::SetSize(1920, 1080);
+    Forget();
+    namespace fs = std::filesystem;
+    const fs::path source = SHEEP_ASSETS_DIR;
+    for (const char* part : {"data/items", "data/inventory_config.json", "templates/inventory", "art/items", "art/hud"}) {
+      fs::create_directories((dir_.path() / part).parent_path());
+      fs::copy(source / part, dir_.path() / part, fs::copy_options::recursive);
+    }
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Forget();
+    eng::Screen::SetSize(static_cast<int>(savedScreen_.x), static_cast<int>(savedScreen_.y));
+  }
+  static void Forget() {
+    eng::TemplateLibrary::UnloadAll();
+    eng::Assets::UnloadAll();
+  }
+  // Writes scene NAME from the JSON text of its object list and loads it now.
+  void MakeScene(const std::string& name, const std::string& objects) {
+    WriteAsset("scenes/" + name + ".json", "{\"objects\": [" + objects + "]}");
+    engine().LoadSceneNow(name);
+  }
+
+  eng::Vec2 savedScreen_;
+};
