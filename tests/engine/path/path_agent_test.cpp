@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/data/type_registry.h"
+#include "engine/path/destination_setter.h"
+#include "engine/path/moving_grid.h"
+#include "engine/path/path_agent.h"
+#include "support/engine_fixture.h"
+
+using namespace eng;
+
+namespace {
+
+// Moves its object at a steady velocity, frame by frame.
+class Drift : public Component {
+ public:
+  Vec2 velocity;
+  void Update() override { transform()->Translate(Vec3(velocity * Time::deltaTime())); }
+};
+SHEEP_COMPONENT(Drift, [](TypeBuilder<Drift>& t) { t.Field("velocity", &Drift::velocity); });
+
+// A 30 x 30 grid over [-15, 15]; a wall on layer 9 across x = 0 from y = -6 to 6, and
+// a pen of four walls around (8, -10) with nothing inside. The fish starts at (-6, 0).
+std::string Scene(const std::string& fishBody) {
+  return R"({"objects": [
+    {"name": "Grid", "components": [{"type": "MovingGrid", "width": 30, "depth": 30, "obstacleLayers": [9]}]},
+    {"name": "Wall", "layer": 9, "position": [0.5, 0], "components": [{"type": "BoxCollider2D", "size": [1, 12]}]},
+    {"name": "PenTop", "layer": 9, "position": [8, -7.5], "components": [{"type": "BoxCollider2D", "size": [6, 1]}]},
+    {"name": "PenBottom", "layer": 9, "position": [8, -12.5], "components": [{"type": "BoxCollider2D", "size": [6, 1]}]},
+    {"name": "PenLeft", "layer": 9, "position": [5.5, -10], "components": [{"type": "BoxCollider2D", "size": [1, 6]}]},
+    {"name": "PenRight", "layer": 9, "position": [10.5, -10], "components": [{"type": "BoxCollider2D", "size": [1, 6]}]},
+    {"id": "bait", "name": "Bait", "position": [6, 0], "components": [{"type": "Drift"}]},
+    {"name": "Fish", "position": [-6, 0], "components": [)" +
+         fishBody + R"({"type": "PathAgent", "maxSpeed": 4, "maxAcceleration": 12, "rotationSpeed": 720,
+        "repathRate": 0.25, "enableRotation": true},
+       {"type": "DestinationSetter", "target": "bait"}]}
+  ]})";
+}
+
+class PathAgents : public EngineTest {
+ protected:
+  void Load(const std::string& fishBody = "") {
+    WriteAsset("scenes/Chase.json", Scene(fishBody));
+    engine().LoadSceneNow("Chase");
+    fish = scene().Find("Fish");
+    bait = scene().Find("Bait");
+    agent = fish->GetComponent<PathAgent>();
+    setter = fish->GetComponent<DestinationSetter>();
+  }
+  Vec2 FishAt() const { return fish->transform()->position().xy(); }
+  Vec2 BaitAt() const { return bait->transform()->position().xy(); }
+  // Runs SECONDS of frames; the fish must never stand inside the wall across x = 0.
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      Frames(1);
+      Vec2 p = FishAt();
+      ASSERT_FALSE(std::fabs(p.x - 0.5f) < 0.5f && std::fabs(p.y) < 6) << "inside the wall at " << p.x << ", " << p.y;
+    }
+  }
+  void ExpectIdle() {
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_EQ(agent->desiredVelocity(), (Vec2{0, 0}));
+    Vec2 at = FishAt();
+    Frames(30);
+    EXPECT_EQ(FishAt(), at) << "an idle agent stays put";
+  }
+
+  GameObject* fish = nullptr;
+  GameObject* bait = nullptr;
+  PathAgent* agent = nullptr;
+  DestinationSetter* setter = nullptr;
+};
+
+TEST_F(PathAgents, ChasesAMovingTargetRoundAWallWithOrWithoutABody) {
+  const char* bodies[] = {
+      "",
+      R"({"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": true},
+         {"type": "CircleCollider2D", "radius": 0.2},)",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    Load(body);
+    bait->GetComponent<Drift>()->velocity = {0, 0.5f};
+    Frames(2);
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_GT(agent->desiredVelocity().Length(), 0);
+    Run(1);
+    EXPECT_GT(std::fabs(FishAt().y), 1) << "heading for an end of the wall, not straight at it";
+    EXPECT_GT(agent->velocity().Length(), 2) << "the velocity the object really moves at";
+    float facing = fish->transform()->angle() * Mathf::Deg2Rad;
+    Vec2 heading = agent->desiredVelocity().Normalized();
+    EXPECT_GT(std::cos(facing) * heading.x + std::sin(facing) * heading.y, 0.9f) << "the fish faces where it swims";
+    Run(8);
+    EXPECT_LT(Vec2::Distance(FishAt(), BaitAt()), 0.6f) << "caught up with the bait at " << BaitAt().y;
+  }
+}
+
+TEST_F(PathAgents, ALostTargetLeavesTheAgentIdle) {
+  const char* ways[] = {"destroyed", "cleared", "deactivated"};
+  for (std::string way : ways) {
+    SCOPED_TRACE(way);
+    Load();
+    Run(1);
+    ASSERT_TRUE(agent->hasPath());
+    if (way == "destroyed") Destroy(bait);
+    if (way == "cleared") setter->target = nullptr;
+    if (way == "deactivated") bait->SetActive(false);
+    Frames(30);  // braking from 4 at 12 per second takes a third of a second
+    EXPECT_FALSE(agent->hasDestination());
+    ExpectIdle();
+  }
+}
+
+TEST_F(PathAgents, AWalledOffTargetLeavesTheAgentIdleUntilAPathOpens) {
+  Load();
+  bait->transform()->SetPosition({8, -10, 0});
+  Run(2);
+  EXPECT_TRUE(agent->hasDestination());
+  ExpectIdle();
+
+  Destroy(scene().Find("PenLeft"));
+  Frames(1);
+  MovingGrid::Current()->Rescan();
+  Frames(1);
+  EXPECT_TRUE(agent->hasPath()) << "a rescan sends the agent searching at once";
+  Run(8);
+  EXPECT_LT(Vec2::Distance(FishAt(), BaitAt()), 0.3f);
+  EXPECT_TRUE(agent->reachedEndOfPath());
+}
+
+TEST_F(PathAgents, AStoppedOrTiedAgentMovesNot) {
+  Load();
+  Run(0.5f);
+  agent->isStopped = true;
+  Frames(30);
+  EXPECT_EQ(agent->desiredVelocity(), (Vec2{0, 0}));
+  EXPECT_TRUE(agent->hasPath()) << "stopping keeps the path";
+  Vec2 at = FishAt();
+  Frames(30);
+  EXPECT_EQ(FishAt(), at);
+
+  agent->isStopped = false;
+  agent->canMove = false;
+  Frames(30);
+  EXPECT_GT(agent->desiredVelocity().Length(), 1) << "it still says where it would go";
+  EXPECT_EQ(FishAt(), at);
+}
+
+}  // namespace
