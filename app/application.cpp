@@ -1,12 +1,23 @@
 #include "app/application.h"
 
+#include <SDL.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
+#include "app/script_runner.h"
+#include "app/session_host.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
-#include "engine/data/state_dump.h"
+#include "engine/hud/screen.h"
+#include "engine/input/input_devices.h"
+#include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_video.h"
 #include "engine/store/settings.h"
 #include "game/core/stored_keys.h"
 
@@ -14,15 +25,94 @@ namespace app {
 namespace {
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
+// A frame that took longer (a breakpoint, a stall) counts as this long.
+constexpr double kLongestFrame = 0.25;
 
-bool WriteDump(const std::string& file) {
-  std::ofstream out(file);
-  if (!out) {
-    eng::Log::Error("cannot write the dump to " + file);
+struct RunState {
+  std::optional<ScriptRunner> script;
+  bool failed = false;
+  bool quit = false;
+};
+
+// Runs the script steps due at RUNTIME; false ends the run.
+bool StepScript(RunState& run, double runTime) {
+  if (!run.script) return true;
+  if (!run.script->RunDue(runTime)) {
+    run.failed = true;
     return false;
   }
-  out << eng::DumpState(eng::Engine::Get().scene()).dump(2) << '\n';
-  return static_cast<bool>(out);
+  if (run.script->QuitRequested()) run.quit = true;
+  return !run.quit;
+}
+
+bool Done(const AppOptions& o, const RunState& run, int frame) {
+  if (run.quit || run.failed) return true;
+  if (o.frames >= 0) return frame >= o.frames;
+  // A headless run with a script but no frame count ends after the last step.
+  return o.headless && run.script && run.script->Finished();
+}
+
+int Finish(const AppOptions& o, RunState& run, SessionHost& host) {
+  if (!o.screenshot.empty() && !host.Screenshot(o.screenshot)) run.failed = true;
+  if (!o.dump.empty() && !host.Dump(o.dump)) run.failed = true;
+  return run.failed ? 1 : 0;
+}
+
+int RunHeadless(const AppOptions& o, RunState& run, SessionHost& host) {
+  eng::Engine& engine = eng::Engine::Get();
+  for (int frame = 0; !Done(o, run, frame); ++frame) {
+    if (!StepScript(run, frame * kHeadlessFrame)) break;
+    engine.Frame(kHeadlessFrame);
+  }
+  return Finish(o, run, host);
+}
+
+void FollowOutputSize(eng::RenderDevice& device) {
+  eng::SizeI size = device.OutputSize();
+  eng::Screen::SetSize(size.width, size.height);
+}
+
+int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
+  eng::Engine& engine = eng::Engine::Get();
+  eng::RenderSystem& render = eng::RenderSystem::Get();
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  double runTime = 0;
+  bool minimised = false;
+  for (int frame = 0; !Done(o, run, frame);) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) run.quit = true;
+      if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) minimised = false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowOutputSize(*render.device());
+      }
+      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        render.device()->SetFullscreen(!render.device()->Fullscreen());
+        FollowOutputSize(*render.device());
+      }
+      render.device()->HandleEvent(e);
+      eng::InputDevices::Get().HandleEvent(e);
+      host.HandleEvent(e);
+    }
+    if (run.quit) break;
+    if (minimised) {
+      // No frames while minimised: wait for the window to come back.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = Clock::now();
+      continue;
+    }
+    Clock::time_point now = Clock::now();
+    double dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+    last = now;
+    runTime += dt;
+    if (!StepScript(run, runTime)) break;
+    engine.Frame(dt);
+    ++frame;
+  }
+  return Finish(o, run, host);
 }
 
 }  // namespace
@@ -34,19 +124,68 @@ int RunApplication(const AppOptions& o) {
                                                 : std::filesystem::path(o.logFile);
   eng::Log::SetFile(log);
 
-  eng::Engine engine(eng::Engine::Options{o.headless});
-  std::string first = o.scene.empty() ? game::Scenes::First : o.scene;
-  try {
-    engine.LoadSceneNow(first);
-  } catch (const eng::DataError& e) {
-    std::fprintf(stderr, "sheep: %s\n", e.what());
-    return 1;
+  RunState run;
+  std::optional<Script> script;
+  if (!o.script.empty()) {
+    try {
+      script = LoadScript(o.script);
+    } catch (const eng::DataError& e) {
+      std::fprintf(stderr, "sheep: %s\n", e.what());
+      return 1;
+    }
   }
 
-  for (int i = 0; i < o.frames; ++i) engine.Frame(kHeadlessFrame);
+  std::optional<eng::SdlVideo> video;
+  std::unique_ptr<eng::RenderDevice> device;
+  try {
+    if (o.headless) {
+      eng::AudioDevice::UseSilent();
+      // Pictures only when someone will look at them.
+      if (!o.screenshot.empty() || script) device = eng::RenderDevice::OpenOffscreen(o.width, o.height);
+    } else {
+      video.emplace(eng::SdlVideo::Mode::Display);
+      SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+      SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        eng::Log::Warning(std::string("gamepads are not available: ") + SDL_GetError());
+      eng::WindowOptions w;
+      w.width = o.width;
+      w.height = o.height;
+      w.fullscreen = o.fullscreen;
+      device = eng::RenderDevice::OpenWindow(w);
+      eng::AudioDevice::OpenReal();
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "sheep: cannot open the screen: %s\n", e.what());
+    return 1;
+  }
+  if (device) {
+    eng::SizeI size = device->OutputSize();
+    eng::Screen::SetSize(size.width, size.height);
+  } else {
+    eng::Screen::SetSize(o.width, o.height);
+  }
 
   int code = 0;
-  if (!o.dump.empty() && !WriteDump(o.dump)) code = 1;
+  {
+    eng::Engine engine(eng::Engine::Options{o.headless});
+    eng::RenderSystem& render = eng::RenderSystem::Get();
+    render.SetHeadlessScreenSize({o.width, o.height});
+    render.SetDevice(std::move(device));
+    SessionHost host;
+    if (script) run.script.emplace(std::move(*script), host);
+
+    std::string first = o.scene.empty() ? game::Scenes::First : o.scene;
+    try {
+      engine.LoadSceneNow(first);
+      code = o.headless ? RunHeadless(o, run, host) : RunWindow(o, run, host);
+    } catch (const eng::DataError& e) {
+      std::fprintf(stderr, "sheep: %s\n", e.what());
+      code = 1;
+    }
+  }
+  eng::InputDevices::Get().CloseGamepads();
+  eng::AudioDevice::Shutdown();
   eng::Log::SetFile({});
   return code;
 }

@@ -1,0 +1,49 @@
+#include "app/session_host.h"
+
+#include <fstream>
+
+#include "engine/core/engine.h"
+#include "engine/data/state_dump.h"
+#include "engine/hud/event_system.h"
+#include "engine/hud/joystick.h"
+#include "engine/hud/rect_transform.h"
+#include "engine/render/render_system.h"
+
+namespace app {
+
+void SessionHost::SetJoystick(std::optional<eng::Vec2> value) {
+  for (eng::Joystick* j : eng::CurrentScene().FindObjectsOfType<eng::Joystick>(true)) {
+    if (value)
+      j->SetInput(*value);
+    else
+      j->ClearInput();
+  }
+}
+
+void SessionHost::PointerDown(int pointer, eng::Vec2 p) { eng::EventSystem::Get().PointerDown(pointer, p); }
+void SessionHost::PointerMove(int pointer, eng::Vec2 p) { eng::EventSystem::Get().PointerMove(pointer, p); }
+void SessionHost::PointerUp(int pointer, eng::Vec2 p) { eng::EventSystem::Get().PointerUp(pointer, p); }
+
+std::optional<eng::Vec2> SessionHost::HudObjectCentre(const std::string& name) {
+  eng::GameObject* o = eng::CurrentScene().Find(name);
+  if (!o) return std::nullopt;
+  auto* rect = o->GetComponent<eng::RectTransform>();
+  if (!rect) return std::nullopt;
+  return rect->ScreenCenter();
+}
+
+bool SessionHost::Screenshot(const std::string& file) { return eng::RenderSystem::Get().Screenshot(file); }
+
+bool SessionHost::Dump(const std::string& file) {
+  std::ofstream out(file);
+  if (!out) {
+    eng::Log::Error("cannot write the dump to " + file);
+    return false;
+  }
+  out << eng::DumpState(eng::CurrentScene()).dump(2) << '\n';
+  return static_cast<bool>(out);
+}
+
+void SessionHost::HandleEvent(const SDL_Event& event) { eng::EventSystem::Get().HandleEvent(event); }
+
+}  // namespace app
