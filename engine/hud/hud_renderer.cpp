@@ -6,6 +6,7 @@
 #include "engine/hud/hud_tree.h"
 #include "engine/hud/screen.h"
 #include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
 
 namespace eng {
 
@@ -24,5 +25,25 @@ void DrawHud(RenderDevice& device) {
     });
   }
 }
+
+namespace {
+
+// Hangs the HUD into the render system of its engine, which is made before it.
+class HudOverlay : public EngineSystem {
+ public:
+  HudOverlay() {
+    if (RenderSystem* render = RenderSystem::Find()) overlay_ = render->AddOverlay(kHudOverlayOrder, DrawHud);
+  }
+  ~HudOverlay() override {
+    if (RenderSystem* render = RenderSystem::Find(); render && overlay_) render->RemoveOverlay(overlay_);
+  }
+
+ private:
+  int overlay_ = 0;
+};
+
+const bool registered = EngineSystems::Register("hud drawing", 110, [] { return std::make_unique<HudOverlay>(); });
+
+}  // namespace
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 
 #include "engine/hud/text.h"
 #include "engine/render/render_device.h"
+#include "engine/render/render_system.h"
 #include "engine/render/render_test_util.h"
 #include "hud/hud_fixture.h"
 
@@ -48,6 +49,15 @@ TEST_F(HudDrawing, ImagesLandWhereTheLayoutPutsThemWithYUp) {
   EXPECT_TRUE(Near(At(p, 19, 20), kBlack));
   EXPECT_TRUE(Near(At(p, 40, 40), kBlack));
   EXPECT_TRUE(Near(At(p, 40, 9), kBlack));
+}
+
+TEST_F(HudDrawing, EveryRenderedFrameEndsWithTheHud) {
+  Solid("Box", canvas, {0, 0, 50, 50}, {1, 1, 1, 1});
+  RenderSystem::Get().SetDevice(std::move(device));
+  Frames(1);
+  PixelBuffer p = RenderSystem::Get().device()->ReadPixels();
+  EXPECT_TRUE(Near(At(p, 25, 25), kWhite));
+  EXPECT_TRUE(Near(At(p, 75, 75), kBlack)) << "no camera: a black frame under the HUD";
 }
 
 TEST_F(HudDrawing, FillAmountCutsFromItsOrigin) {
