@@ -6,9 +6,9 @@
 
 namespace eng {
 
-void DestinationSetter::Awake() { agent_ = GetComponent<PathAgent>(); }
-
 void DestinationSetter::Update() {
+  // Looked up late so that an agent added after the setter is still found.
+  if (!agent_) agent_ = GetComponent<PathAgent>();
   PathAgent* agent = agent_.Get();
   if (!agent) return;
   Transform* t = target.Get();

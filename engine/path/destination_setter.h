@@ -12,7 +12,6 @@ class DestinationSetter : public Component {
  public:
   Ref<Transform> target;
 
-  void Awake() override;
   void Update() override;
 
  private:

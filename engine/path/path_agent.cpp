@@ -42,8 +42,11 @@ float PathAgent::remainingDistance() const { return follower_.RemainingDistance(
 void PathAgent::Awake() { body_ = GetComponent<Rigidbody2D>(); }
 
 void PathAgent::OnEnable() {
+  // Switched back on (a pooled copy, say), it may stand anywhere: start from rest, search afresh.
   lastPosition_ = Position();
   velocity_ = {};
+  desiredVelocity_ = {};
+  searchNow_ = hasDestination_;
 }
 
 void PathAgent::Update() {

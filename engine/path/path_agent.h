@@ -15,6 +15,7 @@ class Rigidbody2D;
 // destination is first given, and whenever the grid changes (a scan or a recentre).
 // Without a destination, a grid, or a path (the destination is off the grid or
 // walled off) it is idle: it brakes to a stop and tries again at the next search.
+// Enabled again, it starts from rest and searches at once.
 //
 // An object with a Rigidbody2D (looked up when the agent wakes) is moved in
 // FixedUpdate with MovePosition and MoveRotation, so the physics world sees every

@@ -44,7 +44,8 @@ class PoolSpawner : public Component {
   void Play();
   void Pause();
   bool isPlaying() const { return playing_; }
-  // One copy now, whatever the rate, if the limits allow; null otherwise.
+  // One copy now, whatever the rate and whether playing, if the limits allow and a
+  // template is set; null otherwise. It counts toward totalCount.
   GameObject* Spawn();
   // Deactivates COPY and keeps it for reuse; false (and nothing done) when COPY is
   // not a live copy of this spawner.

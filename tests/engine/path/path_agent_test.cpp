@@ -115,8 +115,10 @@ TEST_F(PathAgents, ALostTargetLeavesTheAgentIdle) {
 
 TEST_F(PathAgents, AWalledOffTargetLeavesTheAgentIdleUntilAPathOpens) {
   Load();
+  Run(1);
+  ASSERT_TRUE(agent->hasPath());
   bait->transform()->SetPosition({8, -10, 0});
-  Run(2);
+  Run(1);
   EXPECT_TRUE(agent->hasDestination());
   ExpectIdle();
 
