@@ -19,7 +19,8 @@ class TetrisSlot;
 // stack shows CountInSlot on its count badge while it is above 1; a single unit
 // (MaxStackSize 1) shows Filling in percent on its filling badge. It removes itself
 // once spent (a count of 0 or a filling of 0) on the next frame, and whenever it goes
-// it frees its cells in slots and leaves old_slot's itensInBag.
+// it frees its cells in slots and leaves old_slot's itensInBag. From its first frame its
+// icon shows item's itemIcon and its rectangle spans size × the item's cells.
 class TetrisItemSlot : public eng::Component {
  public:
   // A GUID of 32 lowercase hexadecimal digits, unique to this placed item.
