@@ -1,5 +1,7 @@
 #include "engine/data/persistent_call.h"
 
+#include <cassert>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 

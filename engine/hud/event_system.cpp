@@ -32,12 +32,17 @@ bool DragsWithoutThreshold(const GameObject& o) {
   return false;
 }
 
-int MouseId(Uint8 button, PointerButton& which) {
+// The pointer of an SDL mouse button, or nothing for the extra buttons.
+std::optional<std::pair<int, PointerButton>> MousePointer(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: which = PointerButton::Left; return PointerEventData::kMouseLeft;
-    case SDL_BUTTON_RIGHT: which = PointerButton::Right; return PointerEventData::kMouseRight;
-    case SDL_BUTTON_MIDDLE: which = PointerButton::Middle; return PointerEventData::kMouseMiddle;
-    default: return 0;
+    case SDL_BUTTON_LEFT:
+      return std::make_pair(PointerEventData::kMouseLeft, PointerButton::Left);
+    case SDL_BUTTON_RIGHT:
+      return std::make_pair(PointerEventData::kMouseRight, PointerButton::Right);
+    case SDL_BUTTON_MIDDLE:
+      return std::make_pair(PointerEventData::kMouseMiddle, PointerButton::Middle);
+    default:
+      return std::nullopt;
   }
 }
 
@@ -98,14 +103,13 @@ bool EventSystem::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) return false;
-      PointerButton button = PointerButton::Left;
-      int id = MouseId(event.button.button, button);
-      if (id == 0) return false;
+      auto pointer = MousePointer(event.button.button);
+      if (!pointer) return false;
       Vec2 at = WindowToHud(event.button.windowID, event.button.x, event.button.y);
       if (event.type == SDL_MOUSEBUTTONDOWN)
-        PointerDown(id, at, button);
+        PointerDown(pointer->first, at, pointer->second);
       else
-        PointerUp(id, at);
+        PointerUp(pointer->first, at);
       return true;
     }
     case SDL_MOUSEMOTION: {
