@@ -68,7 +68,7 @@ TEST(ArhimedBuoyancyTest, EndHeightsLiftsGravityScaleAndTorque) {
   }
 }
 
-TEST(ArhimedBuoyancyTest, SpecialValues) {
+TEST(ArhimedBuoyancyTest, OutOfTheWaterDeepTiltedAndNegativeLift) {
   const eng::Vec2 size{3, 1};
   // Out of the water both ends lift nothing: the fixed half gravity.
   auto high = ArhimedBuoyancy(size, 0.1f, 4, 1, 0.02);
