@@ -11,14 +11,7 @@
 
 namespace app {
 
-void SessionHost::SetJoystick(std::optional<eng::Vec2> value) {
-  for (eng::Joystick* j : eng::CurrentScene().FindObjectsOfType<eng::Joystick>(true)) {
-    if (value)
-      j->SetInput(*value);
-    else
-      j->ClearInput();
-  }
-}
+void SessionHost::SetJoystick(std::optional<eng::Vec2> value) { eng::Joystick::SetScriptedInput(value); }
 
 void SessionHost::PointerDown(int pointer, eng::Vec2 p) { eng::EventSystem::Get().PointerDown(pointer, p); }
 void SessionHost::PointerMove(int pointer, eng::Vec2 p) { eng::EventSystem::Get().PointerMove(pointer, p); }
