@@ -1,0 +1,69 @@
+#include "game/creatures/creature_rules.h"
+
+#include <cassert>
+
+#include "engine/core/engine.h"
+#include "engine/data/instantiate.h"
+#include "engine/data/type_registry.h"
+#include "game/core/manager_game.h"
+#include "game/submarine/player_control.h"
+
+namespace game::creatures {
+
+void Face(eng::SpriteRenderer* sprite, const eng::PathAgent* agent) {
+  if (!sprite || !agent) return;
+  sprite->flipX = HeadsLeft(agent->desiredVelocity());
+}
+
+bool IsPlayer(const eng::Collision2D& collision) {
+  eng::GameObject* other = collision.gameObject();
+  return other && other->CompareTag("Player");
+}
+
+bool BitePlayer(const eng::Collision2D& collision) {
+  if (!IsPlayer(collision)) return false;
+  PlayerControl* player = collision.gameObject()->GetComponent<PlayerControl>();
+  if (!player) return false;
+  player->GetDamage(1);
+  return true;
+}
+
+bool CallComponentMethod(eng::GameObject& object, const std::string& typeName, const std::string& method) {
+  for (const auto& c : object.components()) {
+    const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
+    if (!type || type->name != typeName) continue;
+    const eng::MethodInfo* m = type->FindMethod(method);
+    assert(m && !m->takesArgument && "the component type does not register that method without an argument");
+    if (!m) return false;
+    m->call(type->componentOwner(c.get()), nullptr);
+    return true;
+  }
+  return false;
+}
+
+bool IsShown(const eng::Ref<eng::GameObject>& object) {
+  eng::GameObject* o = object.Get();
+  return o && o->activeSelf();
+}
+
+void PlayAt(eng::ParticleSystem* effect, eng::Vec3 pos, eng::Vec3 shoot) {
+  if (!effect) return;
+  effect->transform()->SetPosition(pos);
+  effect->transform()->LookAt(shoot.xy());
+  effect->Play();
+}
+
+void DamageFish(eng::Component& fish, int& lives, int damage, const FishParts& parts) {
+  lives -= damage;
+  if (lives > 0 || !parts.picture || !parts.picture->activeSelf()) return;
+  if (parts.collider) parts.collider->SetEnabled(false);
+  parts.picture->SetActive(false);
+  if (parts.boom) parts.boom->Play();
+  eng::GameObject* reward = nullptr;
+  if (parts.reward && *parts.reward) reward = eng::Instantiate(*parts.reward, fish.transform()->position(), 0);
+  eng::Destroy(fish.gameObject(), kFishGoesAfter);
+  if (reward) eng::Destroy(reward, kRewardGoesAfter);
+  if (parts.dieSound && ManagerGame::SoundGame) parts.dieSound->Play();
+}
+
+}  // namespace game::creatures

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
+#include "engine/spawn/pool_spawner.h"
+
+namespace game {
+
+class MotorBoardEngine;
+
+// The boss motorboat's hull (the object whose body is tagged "BossSheep"). Once started
+// it travels along its own left, speed units a second, and never stops by itself. Only
+// bullets hurt it, and only after its engine burns; when the hull's lives are used up it
+// is destroyed, once.
+class MotorBoard : public eng::Component {
+ public:
+  eng::Ref<eng::Transform> sheep;  // what moves: the boat
+  eng::Ref<MotorBoardEngine> motor;
+  float speed = 0;  // units per second; 3 once the engine burns
+  bool start = false;
+  int Lives = 0;
+  eng::Ref<eng::ParticleSystem> Hit;
+  eng::Ref<eng::ParticleSystem> fire1;
+  eng::Ref<eng::ParticleSystem> fire2;
+  eng::Ref<eng::ParticleSystem> fire3;
+
+  // The story's part in a boss kill, installed by the mission system (nothing is
+  // installed in a scene without a story). Called once, as BOAT is destroyed: when the
+  // boat is the live work piece of a Kill step it marks the current step of the current
+  // mission done and returns true; otherwise it changes nothing and returns false. On
+  // true the boat announces "OnDeactivateActiveOBJ" with "gameItems" = true.
+  static inline std::function<bool(MotorBoard& boat)> KillStepDone;
+
+  // Starts the boat moving.
+  void Activate();
+  // A bullet hit of COL on the hull: ignored while the engine still has lives.
+  void GetDamage(int col);
+  // Plays Hit at POS, turned to face the world point SHOOT.
+  void ShowHit(eng::Vec3 pos, eng::Vec3 shoot);
+  // Completes a kill step, plays the fires and the "DestroyBossMotorBoard" spawner and
+  // removes the boat a second later. Only the first call does anything.
+  void destroy();
+  bool isDestroyed() const { return destroyed_; }
+
+  void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  eng::Ref<eng::PoolSpawner> destroySpawner;  // "DestroyBossMotorBoard", when the scene has one
+  bool destroyed_ = false;
+};
+
+}  // namespace game

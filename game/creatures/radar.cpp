@@ -1,0 +1,19 @@
+#include "game/creatures/radar.h"
+
+#include "engine/data/type_registry.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace game {
+
+void Radar::OnTriggerEnter2D(eng::Collider2D* other) {
+  if (other->gameObject()->CompareTag("Enemy")) Target = other->gameObject()->transform();
+}
+
+void Radar::OnTriggerExit2D(eng::Collider2D* other) {
+  if (other && other->gameObject()->CompareTag("Enemy")) Target = nullptr;
+}
+
+SHEEP_COMPONENT(Radar, [](eng::TypeBuilder<Radar>& t) { t.Field("Target", &Radar::Target); });
+
+}  // namespace game

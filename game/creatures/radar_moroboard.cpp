@@ -1,0 +1,39 @@
+#include "game/creatures/radar_moroboard.h"
+
+#include <cmath>
+
+#include "engine/data/type_registry.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "game/creatures/motor_board.h"
+
+namespace game {
+
+void RadarMoroboard::Start() { createrTorpedo = eng::PoolSpawner::Find("torpedoSpawner"); }
+
+void RadarMoroboard::Update() {
+  eng::Transform* t = target.Get();
+  if (!t || !turrell) return;
+  const eng::Vec3 from = turrell->position(), to = t->position();
+  turrell->SetAngle(std::atan2(to.y - from.y, to.x - from.x) * 57.29578f);
+}
+
+void RadarMoroboard::OnTriggerEnter2D(eng::Collider2D* other) {
+  if (!other->gameObject()->CompareTag("Player")) return;
+  target = other->gameObject()->transform();
+  if (createrTorpedo) createrTorpedo->Play();
+  if (Sheep) Sheep->start = true;
+}
+
+void RadarMoroboard::OnTriggerExit2D(eng::Collider2D* other) {
+  if (!other || !other->gameObject()->CompareTag("Player")) return;
+  target = nullptr;
+  if (createrTorpedo) createrTorpedo->Pause();
+}
+
+SHEEP_COMPONENT(RadarMoroboard, [](eng::TypeBuilder<RadarMoroboard>& t) {
+  t.Field("turrell", &RadarMoroboard::turrell);
+  t.Field("Sheep", &RadarMoroboard::Sheep);
+});
+
+}  // namespace game
