@@ -14,8 +14,9 @@
 #include "submarine/submarine_fixture.h"
 
 // The dive scene of SubmarineTest with the shipped weapon standing as the submarine's
-// muzzle at (1.5, -5.3), its cartridge grid holding the given stacks, and the shipped
-// weapon, item and effect templates in the private assets folder.
+// muzzle, at (1.5, -5.3) facing right or at (-1.5, -5.3) turned by 180 degrees to face
+// left, its cartridge grid holding the given stacks, and the shipped weapon, item and
+// effect templates in the private assets folder.
 class WeaponsTest : public SubmarineTest {
  public:
   // Frames of 7 ms: no wait of the weapons (0.02, 0.2, 0.5, 2, 2.5 s) ends on a frame
@@ -39,12 +40,13 @@ class WeaponsTest : public SubmarineTest {
     eng::InputSystem::Update();
   }
 
-  // The weapon at the muzzle, turned by ANGLE, for LoadDive's EXTRA.
+  // The weapon at the muzzle on the side ANGLE (0 or 180) faces, for LoadDive's EXTRA.
   static std::string Weapon(float angle = 0) {
     return R"(,
-      {"template": "templates/weapons/weapon.json", "name": "Weapon", "position": [1.5, -5.3], "rotation": )" +
-           std::to_string(angle) + "}";
+      {"template": "templates/weapons/weapon.json", "name": "Weapon", "position": [)" +
+           std::string(angle == 0 ? "1.5" : "-1.5") + R"(, -5.3], "rotation": )" + std::to_string(angle) + "}";
   }
+  static constexpr eng::Vec3 kMuzzle{1.5f, -5.3f, 0};
   void LoadArmed(const Ammo& ammo, const std::string& extra = "", float angle = 0) {
     LoadDive(Inventory({}, ammo) + Weapon(angle) + extra);
   }
@@ -64,7 +66,9 @@ class WeaponsTest : public SubmarineTest {
   static eng::SilentAudioDevice& Audio() { return dynamic_cast<eng::SilentAudioDevice&>(eng::AudioDevice::Get()); }
 
   double Now() { return eng::Time::time(); }
-  void Tick() { engine().Frame(kFrame); }
+  void Tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine().Frame(kFrame);
+  }
   void RunUntil(double until) {
     while (Now() < until) Tick();
   }

@@ -1,0 +1,54 @@
+#include "game/weapons/ind_rechanger.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/hud/image.h"
+#include "engine/hud/rect_transform.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+class IndRechangerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    eng::GameObject* o = scene().CreateObject("Reload");
+    o->AddComponent<eng::RectTransform>();
+    fill = o->AddComponent<eng::Image>();
+    indicator = o->AddComponent<game::IndRechanger>();
+    indicator->indikator = fill;
+  }
+  // Frames of 7 ms, which no refill step of these tests ends on.
+  void RunUntil(double t) {
+    while (eng::Time::time() < t) engine().Frame(0.007);
+  }
+  eng::Image* fill = nullptr;
+  game::IndRechanger* indicator = nullptr;
+};
+
+TEST_F(IndRechangerTest, RefillsInTwentiethsOverTheGivenTime) {
+  const double t0 = eng::Time::time();
+  indicator->Shoot(1);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.05f) << "emptied, then its first step at once";
+  RunUntil(t0 + 0.5);
+  EXPECT_NEAR(fill->fillAmount, 0.5f, 0.1f);
+  EXPECT_LT(fill->fillAmount, 1);
+  RunUntil(t0 + 1.3);
+  EXPECT_EQ(fill->fillAmount, 1) << "exactly full at the end";
+}
+
+TEST_F(IndRechangerTest, OverlappingRefillsAddUpAndTheLastToEndLeavesItFull) {
+  const double t0 = eng::Time::time();
+  indicator->Shoot(1);
+  RunUntil(t0 + 0.5);
+  indicator->Shoot(1);
+  EXPECT_FLOAT_EQ(fill->fillAmount, 0.05f) << "the second shot empties it again";
+  RunUntil(t0 + 0.75);
+  EXPECT_NEAR(fill->fillAmount, 0.5f, 0.15f) << "both refills climb at once";
+  RunUntil(t0 + 1.3);
+  EXPECT_GT(fill->fillAmount, 1) << "the first set it full, the second goes on adding";
+  RunUntil(t0 + 1.8);
+  EXPECT_EQ(fill->fillAmount, 1);
+}
+
+}  // namespace
