@@ -172,6 +172,7 @@ int RunApplication(const AppOptions& o) {
     eng::RenderSystem& render = eng::RenderSystem::Get();
     render.SetHeadlessScreenSize({o.width, o.height});
     render.SetDevice(std::move(device));
+    render.SetDrawOnDemand(o.headless);
     SessionHost host;
     if (script) run.script.emplace(std::move(*script), host);
 

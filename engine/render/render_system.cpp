@@ -146,7 +146,7 @@ void RenderSystem::DrawFrame() {
 }
 
 void RenderSystem::Render() {
-  if (!device_) return;
+  if (!device_ || (drawOnDemand_ && pendingShot_.empty())) return;
   DrawFrame();
   if (!pendingShot_.empty()) {
     std::filesystem::path file;
@@ -162,7 +162,7 @@ bool RenderSystem::Screenshot(const std::filesystem::path& file) {
     Log::Error("Cannot save the screenshot " + file.string() + ": nothing is rendered (no render device)");
     return false;
   }
-  bool redraw = !framePresented_ || !device_->Offscreen();
+  bool redraw = drawOnDemand_ || !framePresented_ || !device_->Offscreen();
   if (redraw) DrawFrame();
   bool saved = device_->SaveScreenshot(file);
   if (redraw) {

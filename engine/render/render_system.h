@@ -54,6 +54,9 @@ class RenderSystem : public EngineSystem {
   // first. Nothing rendered yet draws a frame now. False (logged) without a device
   // or when the file cannot be written.
   bool Screenshot(const std::filesystem::path& file);
+  // On demand, frames are drawn only for screenshots (headless runs, where nobody
+  // watches the frames in between); otherwise every frame is drawn and presented.
+  void SetDrawOnDemand(bool onDemand) { drawOnDemand_ = onDemand; }
   // Saves FILE from the next rendered frame, just before it is presented.
   void RequestScreenshot(std::filesystem::path file) { pendingShot_ = std::move(file); }
 
@@ -91,6 +94,7 @@ class RenderSystem : public EngineSystem {
   int nextOverlayId_ = 1;
   std::filesystem::path pendingShot_;
   bool framePresented_ = false;
+  bool drawOnDemand_ = false;
   std::vector<Ref<Renderer>> renderers_;
   size_t holes_ = 0;
   std::vector<Ref<Camera>> cameras_;

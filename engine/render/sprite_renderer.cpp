@@ -1,3 +1,4 @@
+#include <tuple>
 #include "engine/render/sprite_renderer.h"
 
 #include <cmath>
@@ -32,8 +33,28 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   // The texture is mirrored in its own axes before it is turned, as the scale is
   // applied before the rotation.
   bool mirrorX = flipX != (scale.x < 0), mirrorY = flipY != (scale.y < 0);
+  float angle = -t->angle();
+  // A sprite much larger than the screen (a backdrop, the sky) is cut to its visible
+  // part first: renderers misbehave with quads tens of thousands of pixels across.
+  float limit = 4.0f * static_cast<float>(std::max(view.screen.width, view.screen.height));
+  if ((sizePx.x > limit || sizePx.y > limit) && std::fabs(std::remainder(angle, 360.0f)) < 0.01f) {
+    RectF full{at.x - sizePx.x * 0.5f, at.y - sizePx.y * 0.5f, sizePx.x, sizePx.y};
+    float x0 = std::max(full.x, 0.0f), y0 = std::max(full.y, 0.0f);
+    float x1 = std::min(full.x + full.w, static_cast<float>(view.screen.width));
+    float y1 = std::min(full.y + full.h, static_cast<float>(view.screen.height));
+    if (x1 <= x0 || y1 <= y0) return;
+    float u0 = (x0 - full.x) / full.w, u1 = (x1 - full.x) / full.w;
+    float v0 = (y0 - full.y) / full.h, v1 = (y1 - full.y) / full.h;
+    if (mirrorX) std::tie(u0, u1) = std::pair{1 - u1, 1 - u0};
+    if (mirrorY) std::tie(v0, v1) = std::pair{1 - v1, 1 - v0};
+    Vec2 rasterPx{std::min(sizePx.x, limit), std::min(sizePx.y, limit)};
+    const Texture& texture = device.Textures().Get(sprite.path(), rasterPx.x, rasterPx.y);
+    device.DrawTextureRect(texture, {u0, v0, u1 - u0, v1 - v0},
+                           {x0, y0, x1 - x0, y1 - y0}, color);
+    return;
+  }
   const Texture& texture = device.Textures().Get(sprite.path(), sizePx.x, sizePx.y);
-  device.DrawTexture(texture, at, sizePx, -t->angle(), mirrorX, mirrorY, color);
+  device.DrawTexture(texture, at, sizePx, angle, mirrorX, mirrorY, color);
 }
 
 SHEEP_COMPONENT(SpriteRenderer, [](TypeBuilder<SpriteRenderer>& t) {

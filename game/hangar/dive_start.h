@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/data/template_library.h"
+
+namespace eng {
+class Joystick;
+class MovingGrid;
+class ParticleSystem;
+class VirtualCamera;
+}  // namespace eng
+
+namespace game {
+
+class CameraController;
+class LiveManager;
+class Speedometer;
+
+// Puts the chosen submarine into the dive: a copy of the template named by the stored
+// "Sheep", with its model's thrust, wired to the joystick, lives bar, gauges, camera
+// and path finding. The hangar's own set-up takes this over once the hangar exists;
+// until then all wiring of a new dive lives here.
+class DiveStart : public eng::Component {
+ public:
+  // Submarine templates by model index: "Light1", "Light2", "Medium", "Heavy1".
+  std::vector<eng::TemplateRef> Sheeps;
+  // Thrust and the speed gauge's full scale, by model index.
+  std::vector<float> Thrusts;
+  std::vector<float> MaxSpeeds;
+  eng::Ref<eng::Transform> StartPoint;
+  eng::Ref<eng::Joystick> SwimControl;
+  eng::Ref<LiveManager> LM;
+  eng::Ref<Speedometer> L_Speedometr;
+  eng::Ref<Speedometer> Glubinomer;
+  eng::Ref<Speedometer> Fuelmetr;
+  eng::Ref<eng::ParticleSystem> Contact;
+  eng::Ref<eng::VirtualCamera> VCamera;
+  eng::Ref<CameraController> MC;
+  eng::Ref<eng::MovingGrid> proceduralGrid;
+  eng::Ref<eng::Transform> PathFinder;
+  // The submarine this set-up made.
+  eng::Ref<eng::GameObject> sheep;
+
+  // The model index of a stored name, or -1.
+  static int ModelIndex(const std::string& name);
+  // The stored choice; a store without one gets the first model written into it.
+  static std::string ChosenModel();
+
+  void Start() override;
+};
+
+}  // namespace game

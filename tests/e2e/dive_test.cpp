@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Plays SCRIPT (under tests/e2e/scripts) in the dive, headless, in DIR.
+int PlayDive(const TempDir& dir, const std::string& script, const std::string& extra = "") {
+  std::string path = std::string(SHEEP_ASSETS_DIR) + "/../tests/e2e/scripts/" + script;
+  std::string cmd = "cd " + dir.path().string() + " && " + SHEEP_BINARY_DIR +
+                    "/sheep --headless --scene SampleScene --store s.db --script " + path + " " + extra + " >log.txt 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+json Load(const TempDir& dir, const std::string& file) { return json::parse(std::ifstream(dir.path() / file)); }
+
+const json* Component(const json& object, const std::string& type) {
+  for (const json& c : object["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+TEST(Dive, FiveSecondsToTheRightMoveTheSubmarineAndBurnTheFuelTheModelPredicts) {
+  TempDir dir;
+  ASSERT_EQ(PlayDive(dir, "dive_right.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  json state = Load(dir, "dive_right.json");
+  const json* sub = nullptr;
+  float filling = 0;
+  int barrels = 0;
+  for (const json& o : state["objects"]) {
+    if (o["tag"] == "Player") sub = &o;
+    if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == "Fuel") {
+      filling += (*item)["Filling"].get<float>();
+      ++barrels;
+    }
+  }
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ((*sub)["name"], "Light1") << "a first launch dives in the first model";
+  EXPECT_GT((*sub)["position"][0].get<float>(), -6.75f + 20) << "it swam well to the right of the start";
+  EXPECT_GT((*sub)["position"][1].get<float>(), -3.0f) << "and stayed near the surface";
+  const json* pc = Component(*sub, "PlayerControl");
+  ASSERT_NE(pc, nullptr);
+  float thrust = (*pc)["Thrust"], eff = (*pc)["EffEngine"];
+  // Thrust burns Thrust / EffEngine × 0.1 per second, shared by the barrels, in every
+  // 0.02 s step of the five seconds (a step or two either way for when the stick came).
+  float burnt = 3 * 100.0f - filling;
+  float perStep = thrust / eff * 0.1f * 0.02f;
+  ASSERT_EQ(barrels, 3);
+  EXPECT_NEAR(burnt, perStep * 250, perStep * 2.5f);
+  EXPECT_NEAR((*pc)["CurrentFuel"].get<float>(), filling, perStep * 2);
+}
+
+TEST(Dive, DivingIntoTheFloorAgainAndAgainEndsOnTheDeathScreen) {
+  TempDir dir;
+  ASSERT_EQ(PlayDive(dir, "dive_crash.json", "--dump end.json --screenshot end.png"), 0)
+      << std::ifstream(dir.path() / "log.txt").rdbuf();
+  json state = Load(dir, "end.json");
+  EXPECT_EQ(state["scene"], "Die_Scene");
+  std::string farewell;
+  for (const json& o : state["objects"])
+    if (o["name"] == "Farewell") farewell = (*Component(o, "Text"))["text"];
+  // Four hard hits take the three lives of the first model: a death by a hard life.
+  EXPECT_EQ(farewell, "Кто бы мог подумать что молодго моряка... \n так жестоко и сильного потреплет жизнь!");
+  EXPECT_EQ(state["settings"]["BetLife"], "open");
+  EXPECT_GT(state["settings"]["BestDepth"].get<int>(), 10);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "end.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "dive_crash_sea.png"));
+}
+
+}  // namespace
