@@ -40,6 +40,25 @@ class GameTorpedoTest : public WeaponsTest {
   }
 };
 
+TEST_F(GameTorpedoTest, EveryTorpedoTemplateIsAMissileWithABlastAndABody) {
+  engine().NewEmptyScene();
+  for (const char* file : {"torpedo", "etorpedo", "enemy_torpedo"}) {
+    SCOPED_TRACE(file);
+    eng::GameObject* o = eng::InstantiatePath(std::string("templates/weapons/") + file + ".json", {0, -20});
+    EXPECT_EQ(o->tag, "Missile") << "so that torpedoes pass each other and set barrels off";
+    auto* t = o->GetComponent<game::GameTorpedo>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_GT(t->speed, 0);
+    EXPECT_EQ(t->Damage, 20);
+    EXPECT_TRUE(t->Picture && t->boomObj1);
+    EXPECT_FALSE(t->boomObj1->playOnAwake);
+    int solid = 0, blast = 0;
+    for (auto* c : o->GetComponents<eng::CircleCollider2D>()) (c->isTrigger ? blast : solid) += 1;
+    EXPECT_EQ(solid, 1);
+    EXPECT_EQ(blast, 1);
+  }
+}
+
 TEST_F(GameTorpedoTest, RunsItsSpeedForOneSecondThenBlowsUpWhereItIsAndGoesASecondLater) {
   LoadArmed({{"torpedo", 5}});
   const double t0 = Launch();
