@@ -15,9 +15,9 @@
 #include "support/engine_fixture.h"
 
 // A stretch of sea in a private assets folder holding the shipped creature and boss
-// templates: the submarine "Sheep" (tagged "Player", a kinematic 2.5 x 1 capsule with a
-// PlayerControl of 20 lives) at SUBAT, and the path-finding grid "Pathfinder" (60 x 40
-// nodes of one unit around (0, -10)) that creatures search on.
+// templates: the submarine "Sheep" (tagged "Player", a 2.5 x 1 capsule; piloted, it is
+// kinematic with a PlayerControl of 20 lives) and the path-finding grid "Pathfinder"
+// (60 x 40 nodes of one unit around (0, -10)) that creatures search on.
 class CreatureTest : public EngineTest {
  protected:
   static constexpr float kSeaY = -10;
@@ -55,15 +55,22 @@ class CreatureTest : public EngineTest {
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
 
+  static constexpr const char* kPilotedSub = R"(
+         {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+         {"type": "CapsuleCollider2D", "size": [2.5, 1], "direction": "Horizontal"},
+         {"type": "PlayerControl", "Player": "sub", "AllLives": 20})";
+  // A free body without the submarine's control, for what only asks for the tag.
+  static constexpr const char* kDriftingSub = R"(
+         {"type": "Rigidbody2D", "gravityScale": 0},
+         {"type": "CapsuleCollider2D", "size": [2.5, 1], "direction": "Horizontal"})";
+
   // Loads the sea with EXTRA objects (JSON, each preceded by a comma) and runs one step.
-  void LoadSea(eng::Vec2 subAt = {0, kSeaY}, const std::string& extra = "") {
+  void LoadSea(eng::Vec2 subAt = {0, kSeaY}, const std::string& extra = "", const char* sub = kPilotedSub) {
     WriteAsset("scenes/Sea.json", R"({"objects": [
       {"id": "sub", "name": "Sheep", "tag": "Player", "layer": 8, "position": [)" +
                                       std::to_string(subAt.x) + ", " + std::to_string(subAt.y) + R"(],
-       "components": [
-         {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
-         {"type": "CapsuleCollider2D", "size": [2.5, 1], "direction": "Horizontal"},
-         {"type": "PlayerControl", "Player": "sub", "AllLives": 20}]},
+       "components": [)" + std::string(sub) +
+                                      R"(]},
       {"name": "Pathfinder", "position": [0, -10],
        "components": [{"type": "MovingGrid", "width": 60, "depth": 40, "nodeSize": 1, "obstacleLayers": [9]}]})" +
                                       extra + R"(
@@ -93,7 +100,11 @@ class CreatureTest : public EngineTest {
 
   eng::GameObject* SubObject() const { return engine_->scene().Find("Sheep"); }
   game::PlayerControl* Sub() const { return SubObject()->GetComponent<game::PlayerControl>(); }
-  void MoveSub(eng::Vec2 to) { SubObject()->transform()->SetPosition({to.x, to.y, 0}); }
+  void MoveSub(eng::Vec2 to) {
+    SubObject()->transform()->SetPosition({to.x, to.y, 0});
+    if (auto* body = SubObject()->GetComponent<eng::Rigidbody2D>(); body->bodyType == eng::BodyType::Dynamic)
+      body->SetVelocity({0, 0});
+  }
   int Coins() const { return static_cast<int>(engine_->scene().FindGameObjectsWithTag("Coins").size()); }
   static eng::Transform* TargetOf(eng::GameObject* creature) {
     return creature->GetComponent<eng::DestinationSetter>()->target.Get();

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "creatures/creature_fixture.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "creatures/creature_fixture.h"
 #include "game/creatures/appearence.h"
 #include "game/creatures/creature_rules.h"
 
@@ -21,8 +21,8 @@ struct Species {
   int lives;
 };
 const Species kSpecies[] = {
-    {"templates/creatures/bass.json", "Lives", 2},       {"templates/creatures/tuna.json", "Lives12", 2},
-    {"templates/creatures/shark.json", "Lives13", 2},    {"templates/creatures/orca.json", "Lives14", 7},
+    {"templates/creatures/bass.json", "Lives", 2},         {"templates/creatures/tuna.json", "Lives12", 2},
+    {"templates/creatures/shark.json", "Lives13", 2},      {"templates/creatures/orca.json", "Lives14", 7},
     {"templates/creatures/scary_fish.json", "Lives16", 2},
 };
 
@@ -95,7 +95,7 @@ TEST(FacingRuleTest, MirroredUpToARightwardSpeedOfOneHundredth) {
     eng::Vec2 velocity;
     bool left;
   };
-  const Case cases[] = {{{-3, 0}, true}, {{0, 0}, true},      {{0, 5}, true},
+  const Case cases[] = {{{-3, 0}, true},    {{0, 0}, true},        {{0, 5}, true},
                         {{0.01f, 0}, true}, {{0.0101f, 0}, false}, {{2, -4}, false}};
   for (const Case& c : cases) EXPECT_EQ(game::creatures::HeadsLeft(c.velocity), c.left) << c.velocity.x;
 }

@@ -1,14 +1,15 @@
+#include "game/creatures/flesh.h"
+
 #include <gtest/gtest.h>
 
 #include <typeindex>
 
+#include "creatures/creature_fixture.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
-#include "creatures/creature_fixture.h"
 #include "game/creatures/creature_rules.h"
-#include "game/creatures/flesh.h"
 
 namespace {
 

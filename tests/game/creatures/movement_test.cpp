@@ -1,9 +1,10 @@
+#include "game/creatures/movement.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "game/creatures/movement.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -19,17 +20,18 @@ TEST_F(MovementTest, BouncesInsideItsRectangleAndKeepsItsDepth) {
     std::vector<std::pair<int, eng::Vec2>> at;  // step number, position after it
   };
   const Case cases[] = {
-      {"a point: stays on it, turning every step",
-       {2, 3, 5},
-       {2, 3},
-       {2, 3},
-       {{1, {2, 3}}, {2, {2, 3}}, {7, {2, 3}}}},
+      {"a point: stays on it, turning every step", {2, 3, 5}, {2, 3}, {2, 3}, {{1, {2, 3}}, {2, {2, 3}}, {7, {2, 3}}}},
       {"up and right first, back from the right edge, again from the left",
        {0, 0, 7},
        {-0.15f, -1},
        {0.1f, 1},
-       {{1, {0.04f, 0.04f}}, {2, {0.08f, 0.08f}}, {3, {0.1f, 0.12f}}, {4, {0.06f, 0.16f}}, {9, {-0.14f, 0.36f}},
-        {10, {-0.15f, 0.4f}}, {11, {-0.11f, 0.44f}}}},
+       {{1, {0.04f, 0.04f}},
+        {2, {0.08f, 0.08f}},
+        {3, {0.1f, 0.12f}},
+        {4, {0.06f, 0.16f}},
+        {9, {-0.14f, 0.36f}},
+        {10, {-0.15f, 0.4f}},
+        {11, {-0.11f, 0.44f}}}},
       {"down from the top edge",
        {0, 0.95f, 0},
        {-5, -5},

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "creatures/creature_fixture.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
-#include "creatures/creature_fixture.h"
 #include "game/creatures/appearence.h"
 
 namespace {
