@@ -13,6 +13,7 @@
 #include "game/submarine/live_manager.h"
 #include "game/submarine/player_control.h"
 #include "game/submarine/speedometer.h"
+#include "game/weapons/weapoon.h"
 
 namespace game {
 namespace {
@@ -67,12 +68,14 @@ void DiveStart::Start() {
   if (Speedometer* s = Glubinomer.Get()) s->Position = pc->transform();
   if (Speedometer* s = Fuelmetr.Get()) s->Pc = pc;
   if (CameraController* c = MC.Get()) c->player = pc;
+  if (Weapoon* gun = sub->GetComponentInChildren<Weapoon>()) gun->CurrentBullet = ArrayBullet;
 }
 
 SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
   t.Field("Sheeps", &DiveStart::Sheeps);
   t.Field("Thrusts", &DiveStart::Thrusts);
   t.Field("MaxSpeeds", &DiveStart::MaxSpeeds);
+  t.Field("ArrayBullet", &DiveStart::ArrayBullet);
   t.Field("StartPoint", &DiveStart::StartPoint);
   t.Field("SwimControl", &DiveStart::SwimControl);
   t.Field("LM", &DiveStart::LM);

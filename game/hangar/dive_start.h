@@ -29,6 +29,8 @@ class DiveStart : public eng::Component {
   // Thrust and the speed gauge's full scale, by model index.
   std::vector<float> Thrusts;
   std::vector<float> MaxSpeeds;
+  // Projectile templates by ammunition kind, handed to the submarine's weapon.
+  std::vector<eng::TemplateRef> ArrayBullet;
   eng::Ref<eng::Transform> StartPoint;
   eng::Ref<eng::Joystick> SwimControl;
   eng::Ref<LiveManager> LM;
