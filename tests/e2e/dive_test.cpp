@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,48 @@ TEST(Dive, DivingIntoTheFloorAgainAndAgainEndsOnTheDeathScreen) {
   EXPECT_GT(state["settings"]["BestDepth"].get<int>(), 10);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "end.png"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "dive_crash_sea.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Dive, AFightFiresTheGunAndTheFishComeForTheSubmarine) {
+  TempDir dir;
+  ASSERT_EQ(PlayDive(dir, "fight.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  json start = Load(dir, "fight_start.json"), end = Load(dir, "fight_end.json");
+  auto bullets = [](const json& state) {
+    int n = 0;
+    for (const json& o : state["objects"])
+      if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == "Bullet") n += (*item)["CountInSlot"].get<int>();
+    return n;
+  };
+  EXPECT_EQ(bullets(start), 30);
+  EXPECT_LT(bullets(end), 30 - 10) << "four seconds of a held trigger fire a round every 0.2 s";
+  std::ifstream log(dir.path() / "sheep.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Закончил стрелять"), std::string::npos);
+
+  // The creatures that saw the submarine have left their places to chase it.
+  const json* sub = nullptr;
+  for (const json& o : end["objects"])
+    if (o["tag"] == "Player") sub = &o;
+  ASSERT_NE(sub, nullptr);
+  int closer = 0;
+  for (const json& before : start["objects"]) {
+    if (before["tag"] != "Enemy") continue;
+    for (const json& after : end["objects"]) {
+      if (after["name"] != before["name"] || after["tag"] != "Enemy") continue;
+      auto distance = [&](const json& o) {
+        float dx = o["position"][0].get<float>() - (*sub)["position"][0].get<float>();
+        float dy = o["position"][1].get<float>() - (*sub)["position"][1].get<float>();
+        return std::sqrt(dx * dx + dy * dy);
+      };
+      closer += distance(after) + 1 < distance(before);
+    }
+  }
+  EXPECT_GT(closer, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "fight_shooting.png"));
 }
 
 }  // namespace
