@@ -46,7 +46,8 @@ bool IsShown(const eng::Ref<eng::GameObject>& object);
 // effect is skipped.
 void PlayAt(eng::ParticleSystem* effect, eng::Vec3 pos, eng::Vec3 shoot);
 
-// What the death of a killable fish touches; any piece may be missing.
+// What the death of a killable fish touches. Any piece may be missing, but a fish with
+// no body shown never dies.
 struct FishParts {
   eng::Collider2D* collider = nullptr;
   eng::GameObject* picture = nullptr;
