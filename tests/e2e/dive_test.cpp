@@ -83,14 +83,17 @@ TEST(Dive, AFightFiresTheGunAndTheFishComeForTheSubmarine) {
   TempDir dir;
   ASSERT_EQ(PlayDive(dir, "fight.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
   json start = Load(dir, "fight_start.json"), end = Load(dir, "fight_end.json");
-  auto bullets = [](const json& state) {
+  auto rounds = [](const json& state, const char* tag) {
     int n = 0;
     for (const json& o : state["objects"])
-      if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == "Bullet") n += (*item)["CountInSlot"].get<int>();
+      if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == tag) n += (*item)["CountInSlot"].get<int>();
     return n;
   };
-  EXPECT_EQ(bullets(start), 30);
-  EXPECT_LT(bullets(end), 30 - 10) << "four seconds of a held trigger fire a round every 0.2 s";
+  EXPECT_EQ(rounds(start, "Torpedo"), 4);
+  EXPECT_EQ(rounds(start, "Bullet"), 30);
+  // The loaded torpedoes go first, one every 2 s while the trigger is held.
+  EXPECT_LT(rounds(end, "Torpedo"), 4);
+  EXPECT_EQ(rounds(end, "Bullet"), 30);
   std::ifstream log(dir.path() / "sheep.log");
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Закончил стрелять"), std::string::npos);
