@@ -33,6 +33,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
+  // Which pointer hooks the type overrides (bit N: the Nth pointer hook in declaration
+  // order, OnPointerEnter first), so that events go only where they are handled.
+  uint16_t pointerHooks() const { return pointerHooks_; }
 
   template <class T>
   T* GetComponent() const;
@@ -99,6 +102,7 @@ class Component : public Object {
   bool startQueued_ = false;
   bool markedForDestroy_ = false;
   uint8_t hooks_ = 0;  // which of Update, FixedUpdate, LateUpdate the type overrides
+  uint16_t pointerHooks_ = 0;
   int routineCount_ = 0;
   int listIndex_[3] = {-1, -1, -1};  // places in the scene's update, fixed and late lists
 };
@@ -117,6 +121,27 @@ constexpr uint8_t HooksOf() {
   if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= HookUpdate;
   if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) m |= HookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) m |= HookLateUpdate;
+  return m;
+}
+
+template <class T>
+constexpr uint16_t PointerHooksOf() {
+  using Hook = void (Component::*)(const PointerEventData&);
+  uint16_t m = 0;
+  int bit = 0;
+  auto mark = [&](bool overridden) {
+    if (overridden) m = static_cast<uint16_t>(m | (1u << bit));
+    ++bit;
+  };
+  mark(!std::is_same_v<decltype(&T::OnPointerEnter), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnPointerExit), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnPointerDown), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnPointerUp), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnPointerClick), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnBeginDrag), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnDrag), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnDrop), Hook>);
+  mark(!std::is_same_v<decltype(&T::OnEndDrag), Hook>);
   return m;
 }
 

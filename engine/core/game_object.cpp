@@ -37,13 +37,14 @@ void GameObject::SetActive(bool active) {
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
   assert(type.createComponent && "not a component type");
-  return Attach(type.createComponent(), type.hooks);
+  return Attach(type.createComponent(), type.hooks, type.pointerHooks);
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks) {
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hooks, uint16_t pointerHooks) {
   Component* c = component.get();
   c->gameObject_ = this;
   c->hooks_ = hooks;
+  c->pointerHooks_ = pointerHooks;
   components_.push_back(std::move(component));
   if (!transform_) transform_ = dynamic_cast<Transform*>(c);
   if (scene_) scene_->ComponentAttached(c);

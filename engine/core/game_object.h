@@ -40,7 +40,7 @@ class GameObject final : public Object {
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), HooksOf<T>()));
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), HooksOf<T>(), PointerHooksOf<T>()));
   }
   // Adds a component of a registered type by its type name.
   Component* AddComponent(const TypeInfo& type);
@@ -79,7 +79,7 @@ class GameObject final : public Object {
   friend class Transform;
   explicit GameObject(std::string name);
 
-  Component* Attach(std::unique_ptr<Component> component, uint8_t hooks);
+  Component* Attach(std::unique_ptr<Component> component, uint8_t hooks, uint16_t pointerHooks);
   void DetachComponent(Component* component);
 
   Scene* scene_ = nullptr;

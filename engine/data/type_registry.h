@@ -106,6 +106,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;  // with the base type's fields first, once resolved
   std::vector<MethodInfo> methods;
   uint8_t hooks = 0;
+  uint16_t pointerHooks = 0;
 
   const FieldInfo* FindField(const std::string& n) const;
   const MethodInfo* FindMethod(const std::string& n) const;
@@ -419,6 +420,7 @@ bool RegisterComponentType(const char* name, void (*body)(TypeBuilder<T>&)) {
   info.type = std::type_index(typeid(T));
   if constexpr (!std::is_abstract_v<T>) info.createComponent = [] { return std::unique_ptr<Component>(new T()); };
   info.hooks = HooksOf<T>();
+  info.pointerHooks = PointerHooksOf<T>();
   info.componentOwner = [](Component* c) -> void* { return static_cast<T*>(c); };
   TypeInfo& added = TypeRegistry::Add(std::move(info));
   TypeBuilder<T> b(added);
