@@ -6,7 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/type_registry.h"
-#include "engine/path/layer_mask_field.h"
+#include "engine/physics/layer_mask_field.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_system.h"
 

@@ -1,4 +1,4 @@
-#include "engine/path/layer_mask_field.h"
+#include "engine/physics/layer_mask_field.h"
 
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_settings.h"
