@@ -1,3 +1,4 @@
+#include "engine/core/engine.h"
 #include "engine/render/particle_system.h"
 
 #include <algorithm>
@@ -227,7 +228,10 @@ void ParticleSystem::Update() {
   Simulate(dt, gravity);
   if (state_ == State::Playing) {
     EmitOver(dt, gravity);
-    if (!emitting_ && particles_.empty()) state_ = State::Stopped;
+    if (!emitting_ && particles_.empty()) {
+      state_ = State::Stopped;
+      if (destroyWhenDone && !loop) Destroy(gameObject());
+    }
   }
 }
 
@@ -268,6 +272,7 @@ SHEEP_COMPONENT(ParticleSystem, [](TypeBuilder<ParticleSystem>& t) {
   t.Field("duration", &ParticleSystem::duration);
   t.Field("loop", &ParticleSystem::loop);
   t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+  t.Field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
   t.Field("startLifetime", &ParticleSystem::startLifetime);
   t.Field("startSpeed", &ParticleSystem::startSpeed);
   t.Field("startSize", &ParticleSystem::startSize);

@@ -66,6 +66,8 @@ class ParticleSystem : public Renderer {
   float duration = 5;
   bool loop = true;
   bool playOnAwake = true;  // plays (from a clean start) whenever it is enabled
+  // A one-off effect (a blast) removes its object once it has played out.
+  bool destroyWhenDone = false;
   FloatRange startLifetime{1};
   FloatRange startSpeed{1};     // world units per second
   FloatRange startSize{0.2f};   // diameter of a circle, width of a sprite

@@ -64,6 +64,15 @@ TEST_F(Particles, LifetimeEndsParticlesAndANonLoopingRunEndsWithTheLastOne) {
   EXPECT_EQ(ps->particleCount(), 10) << "Play after the end starts a new run";
 }
 
+TEST_F(Particles, AOneOffEffectRemovesItsObjectOncePlayedOut) {
+  Ref<ParticleSystem> ps = Effect(R"("loop": false, "duration": 0.2, "rateOverTime": 0, "startLifetime": 0.5,
+    "destroyWhenDone": true, "bursts": [{"time": 0, "count": 4}])");
+  Seconds(0.4);
+  EXPECT_TRUE(ps) << "its particles still live";
+  Seconds(0.3);
+  EXPECT_FALSE(ps);
+}
+
 TEST_F(Particles, StopLetsLiveParticlesFinishAndStopAndClearRemovesThem) {
   ParticleSystem* ps = Effect(R"("rateOverTime": 100, "startLifetime": 1)");
   Seconds(0.5);
