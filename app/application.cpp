@@ -168,7 +168,7 @@ int RunApplication(const AppOptions& o) {
 
   int code = 0;
   {
-    eng::Engine engine(eng::Engine::Options{o.headless});
+    eng::Engine engine;
     eng::RenderSystem& render = eng::RenderSystem::Get();
     render.SetHeadlessScreenSize({o.width, o.height});
     render.SetDevice(std::move(device));

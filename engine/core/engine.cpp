@@ -32,9 +32,7 @@ bool EngineSystems::Register(std::string name, int order, Factory factory) {
   return true;
 }
 
-Engine::Engine() : Engine(Options{}) {}
-
-Engine::Engine(Options options) : options_(options) {
+Engine::Engine() {
   assert(!Current() && "only one Engine at a time");
   Current() = this;
   Time::ResetClock();

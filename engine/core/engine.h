@@ -51,11 +51,7 @@ class EngineSystems {
 // There is one Engine at a time; Engine::Get() reaches it.
 class Engine {
  public:
-  struct Options {
-    bool headless = true;
-  };
   Engine();
-  explicit Engine(Options options);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -64,7 +60,6 @@ class Engine {
   static bool Exists();
 
   Scene& scene() { return *scene_; }
-  bool headless() const { return options_.headless; }
 
   // Replaces the scene with assets/scenes/NAME.json at the end of this frame.
   // A scene that cannot be loaded is reported and the current one stays.
@@ -97,7 +92,6 @@ class Engine {
   void RunDelayedDestroys();
   void ReplaceScene(std::unique_ptr<Scene> next);
 
-  Options options_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   RoutineScheduler routines_;
