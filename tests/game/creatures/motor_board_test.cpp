@@ -89,11 +89,16 @@ TEST_F(MotorBoardTest, TheEngineMustBurnBeforeTheHullTakesHitsAndTheBoatGoesOnce
 
   Seconds(0.96);
   EXPECT_TRUE(alive);
+  EXPECT_EQ(Spawner("DestroyBossMotorBoard")->spawnedCount(), 6);
   Seconds(0.06);
   EXPECT_FALSE(alive);
+  int left = 0;
+  for (eng::GameObject* o : scene().AllObjects()) left += o->name == "BossBlast";
+  EXPECT_GT(left, 0) << "the wreck's blasts outlive the boat";
+  Seconds(3);
   int blasts = 0;
   for (eng::GameObject* o : scene().AllObjects()) blasts += o->name == "BossBlast";
-  EXPECT_EQ(blasts, 6) << "the wreck's blasts outlive the boat";
+  EXPECT_EQ(blasts, 0) << "and go once they have played out";
   EXPECT_EQ(stepsDone.size(), 1u);
 }
 
