@@ -41,14 +41,7 @@ bool ScriptRunner::SetControl(const std::string& name, bool down) {
     }
   }
   if (!control) return false;
-  eng::InputDevices& devices = eng::InputDevices::Get();
-  if (control->device == eng::InputDeviceKind::Keyboard) {
-    auto key = static_cast<SDL_Scancode>(control->code);
-    down ? devices.PressKey(key) : devices.ReleaseKey(key);
-  } else {
-    auto button = static_cast<SDL_GameControllerButton>(control->code);
-    down ? devices.PressButton(button) : devices.ReleaseButton(button);
-  }
+  eng::InputDevices::Get().SetControl(*control, down);
   return true;
 }
 

@@ -14,14 +14,7 @@ void OnScreenButton::Set(bool down) {
     return;
   }
   held_ = down;
-  InputDevices& devices = InputDevices::Get();
-  if (control->device == InputDeviceKind::Keyboard) {
-    auto key = static_cast<SDL_Scancode>(control->code);
-    down ? devices.PressKey(key) : devices.ReleaseKey(key);
-  } else {
-    auto button = static_cast<SDL_GameControllerButton>(control->code);
-    down ? devices.PressButton(button) : devices.ReleaseButton(button);
-  }
+  InputDevices::Get().SetControl(*control, down);
 }
 
 void OnScreenButton::OnPointerDown(const PointerEventData&) { Set(true); }

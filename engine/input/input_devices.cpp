@@ -25,6 +25,16 @@ void InputDevices::ReleaseKey(SDL_Scancode key) {
 void InputDevices::PressButton(SDL_GameControllerButton button) { SetButton(kScriptedPad, button, true); }
 void InputDevices::ReleaseButton(SDL_GameControllerButton button) { SetButton(kScriptedPad, button, false); }
 
+void InputDevices::SetControl(InputControl control, bool down) {
+  if (control.device == InputDeviceKind::Keyboard) {
+    auto key = static_cast<SDL_Scancode>(control.code);
+    down ? PressKey(key) : ReleaseKey(key);
+  } else {
+    auto button = static_cast<SDL_GameControllerButton>(control.code);
+    down ? PressButton(button) : ReleaseButton(button);
+  }
+}
+
 bool InputDevices::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:

@@ -38,6 +38,8 @@ class InputDevices {
   void ReleaseKey(SDL_Scancode key);
   void PressButton(SDL_GameControllerButton button);
   void ReleaseButton(SDL_GameControllerButton button);
+  // Presses or releases CONTROL, a key or a button of the scripted pad.
+  void SetControl(InputControl control, bool down);
 
   // Takes one event of the window's loop: keys (repeats ignored; the Android
   // back key SDL_SCANCODE_AC_BACK counts as escape), controller buttons, and

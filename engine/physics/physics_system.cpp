@@ -67,22 +67,15 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* b) {
 
 void PhysicsSystem::SyncToBodies() {
   // Game code that moved an object since the last step teleports its body.
-  for (const Ref<Rigidbody2D>& ref : bodies_) {
-    Rigidbody2D* rb = ref.Get();
-    if (!rb || !world_->IsValid(rb->body_)) continue;
-    Transform* t = rb->transform();
-    if (t->version() == rb->syncedVersion_) continue;
-    world_->SetTransform(rb->body_, t->position().xy(), t->angle());
-    rb->syncedVersion_ = t->version();
-  }
-  for (const Ref<Collider2D>& ref : statics_) {
-    Collider2D* c = ref.Get();
-    if (!c || !world_->IsValid(c->ownBody_)) continue;
-    Transform* t = c->transform();
-    if (t->version() == c->syncedVersion_) continue;
-    world_->SetTransform(c->ownBody_, t->position().xy(), t->angle());
-    c->syncedVersion_ = t->version();
-  }
+  auto follow = [this](BodyHandle body, const Transform* t, uint32_t& synced) {
+    if (!world_->IsValid(body) || t->version() == synced) return;
+    world_->SetTransform(body, t->position().xy(), t->angle());
+    synced = t->version();
+  };
+  for (const Ref<Rigidbody2D>& ref : bodies_)
+    if (Rigidbody2D* rb = ref.Get()) follow(rb->body_, rb->transform(), rb->syncedVersion_);
+  for (const Ref<Collider2D>& ref : statics_)
+    if (Collider2D* c = ref.Get()) follow(c->ownBody_, c->transform(), c->syncedVersion_);
 }
 
 void PhysicsSystem::SyncFromBodies() {

@@ -7,6 +7,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/asset_path.h"
+#include "engine/data/data_asset.h"
+#include "engine/data/template_library.h"
 #include "support/temp_dir.h"
 
 // A fresh engine on an empty scene, and a private assets folder to write data files into.
@@ -28,6 +30,21 @@ class EngineTest : public ::testing::Test {
     auto p = dir_.path() / relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
+  }
+  // Copies a file or folder of the game's own assets into the private folder, so that
+  // tests build on the shipped data.
+  void CopyAsset(const std::string& relative) {
+    namespace fs = std::filesystem;
+    fs::create_directories((dir_.path() / relative).parent_path());
+    fs::copy(Shipped(relative), dir_.path() / relative, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  static std::filesystem::path Shipped(const std::string& relative) {
+    return std::filesystem::path(SHEEP_ASSETS_DIR) / relative;
+  }
+  // Templates and data assets are loaded once per process: forget them between tests.
+  static void Forget() {
+    eng::TemplateLibrary::UnloadAll();
+    eng::Assets::UnloadAll();
   }
   eng::Engine& engine() { return *engine_; }
   eng::Scene& scene() { return engine_->scene(); }

@@ -75,13 +75,11 @@ class SceneFiles : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TemplateLibrary::UnloadAll();
-    Assets::UnloadAll();
+    Forget();
   }
   void TearDown() override {
     EngineTest::TearDown();
-    TemplateLibrary::UnloadAll();
-    Assets::UnloadAll();
+    Forget();
   }
   // The message of the DataError that loading scene NAME throws, or "" if it loads.
   std::string LoadError(const std::string& name) {

@@ -41,19 +41,6 @@ class CreatureTest : public EngineTest {
     game::ManagerGame::ResetForNewProcess();
     Forget();
   }
-  static void Forget() {
-    eng::TemplateLibrary::UnloadAll();
-    eng::Assets::UnloadAll();
-  }
-  static std::filesystem::path Shipped(const std::string& relative) {
-    return std::filesystem::path(SHEEP_ASSETS_DIR) / relative;
-  }
-  void CopyAsset(const std::string& relative) {
-    namespace fs = std::filesystem;
-    fs::create_directories((dir_.path() / relative).parent_path());
-    fs::copy(Shipped(relative), dir_.path() / relative,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
 
   static constexpr const char* kPilotedSub = R"(
          {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},

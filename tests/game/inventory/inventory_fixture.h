@@ -17,21 +17,13 @@ class InventoryTest : public EngineTest {
     savedScreen_ = eng::Screen::size();
     eng::Screen::SetSize(1920, 1080);
     Forget();
-    namespace fs = std::filesystem;
-    const fs::path source = SHEEP_ASSETS_DIR;
-    for (const char* part : {"data/items", "data/inventory_config.json", "templates/inventory", "art/items", "art/hud"}) {
-      fs::create_directories((dir_.path() / part).parent_path());
-      fs::copy(source / part, dir_.path() / part, fs::copy_options::recursive);
-    }
+    for (const char* part : {"data/items", "data/inventory_config.json", "templates/inventory", "art/items", "art/hud"})
+      CopyAsset(part);
   }
   void TearDown() override {
     EngineTest::TearDown();
     Forget();
     eng::Screen::SetSize(static_cast<int>(savedScreen_.x), static_cast<int>(savedScreen_.y));
-  }
-  static void Forget() {
-    eng::TemplateLibrary::UnloadAll();
-    eng::Assets::UnloadAll();
   }
   // Writes scene NAME from the JSON text of its object list and loads it now.
   void MakeScene(const std::string& name, const std::string& objects) {

@@ -41,20 +41,7 @@ class SubmarineTest : public EngineTest {
     eng::EventBus::Reset();
     Forget();
   }
-  static void Forget() {
-    eng::TemplateLibrary::UnloadAll();
-    eng::Assets::UnloadAll();
-  }
 
-  static std::filesystem::path Shipped(const std::string& relative) {
-    return std::filesystem::path(SHEEP_ASSETS_DIR) / relative;
-  }
-  void CopyAsset(const std::string& relative) {
-    namespace fs = std::filesystem;
-    fs::create_directories((dir_.path() / relative).parent_path());
-    fs::copy(Shipped(relative), dir_.path() / relative,
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  }
 
   // An inventory whose fuel grid (one column) holds a barrel per FILLING, and whose
   // cartridge grid (a row of three) holds the (template, count) stacks of AMMO; for EXTRA.
