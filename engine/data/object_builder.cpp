@@ -1,9 +1,13 @@
 #include "engine/data/object_builder.h"
 
+#include <algorithm>
 #include <cassert>
+#include <deque>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/data/template_library.h"
+#include "engine/physics/physics_limits.h"
 
 namespace eng {
 namespace {
@@ -63,10 +67,40 @@ void ReadComponents(GameObject* o, const Json& list, ReadContext& ctx, bool over
   }
 }
 
-}  // namespace
+// How many levels T lies below its root.
+int DepthOf(const Transform* t) {
+  int depth = 0;
+  for (; t && t->parent(); t = t->parent()) ++depth;
+  return depth;
+}
 
-GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transform* parent) {
-  assert(scene.Building() && "objects are built inside an open build");
+// How many levels the deepest descendant of O lies below it.
+int HeightOf(const GameObject& o) {
+  int height = 0;
+  std::vector<std::pair<const Transform*, int>> pending{{o.transform(), 0}};
+  while (!pending.empty()) {
+    auto [t, depth] = pending.back();
+    pending.pop_back();
+    height = std::max(height, depth);
+    for (const Transform* c : t->children()) pending.emplace_back(c, depth + 1);
+  }
+  return height;
+}
+
+// Positions and angles end up in the physics world, which cannot take just any number.
+void CheckBounds(const Json& desc, const char* key, ReadContext& ctx, const std::string& expected) {
+  if (expected.empty()) return;
+  ReadContext::Scope s(ctx, key);
+  ctx.Fail(expected, desc.contains(key) ? desc[key] : Json());
+}
+
+void CheckDepth(int depth, ReadContext& ctx) {
+  if (depth > kMaxHierarchyDepth)
+    ctx.Fail("a hierarchy at most " + std::to_string(kMaxHierarchyDepth) + " levels deep");
+}
+
+// The object of DESC itself, at DEPTH levels below its root, without its children.
+GameObject* BuildOne(const Json& desc, ReadContext& ctx, Scene& scene, Transform* parent, int depth) {
   if (!desc.is_object()) ctx.Fail("an object description", desc);
   CheckKeys(desc, ctx);
 
@@ -82,6 +116,7 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
     } catch (const DataError& e) {
       ctx.Fail("a loadable template: " + std::string(e.what()));
     }
+    CheckDepth(depth + HeightOf(*prototype), ctx);
     o = CloneHierarchy(*prototype, scene, parent);
   } else {
     o = scene.CreateObject("GameObject", parent);
@@ -96,18 +131,26 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
   }
   o->SetActive(Get<bool>(desc, "active", ctx, o->activeSelf()));
   Transform* t = o->transform();
-  t->SetLocalPosition(Get<Vec3>(desc, "position", ctx, t->localPosition()));
-  t->SetLocalAngle(Get<float>(desc, "rotation", ctx, t->localAngle()));
+  Vec3 position = Get<Vec3>(desc, "position", ctx, t->localPosition());
+  CheckBounds(desc, "position", ctx, PointWithin(position.xy(), PhysicsLimits::kMaxCoordinate));
+  CheckBounds(desc, "position", ctx, PointWithin({position.z, 0}, PhysicsLimits::kMaxCoordinate));
+  t->SetLocalPosition(position);
+  float angle = Get<float>(desc, "rotation", ctx, t->localAngle());
+  CheckBounds(desc, "rotation", ctx, NumberWithin(angle, -PhysicsLimits::kMaxAngle, PhysicsLimits::kMaxAngle));
+  t->SetLocalAngle(angle);
   if (desc.contains("scale")) {
     ReadContext::Scope s(ctx, "scale");
     const Json& sc = desc["scale"];
-    if (sc.is_number()) {
-      t->SetLocalScale({sc.get<float>(), sc.get<float>()});
-    } else {
-      Vec2 v;
+    Vec2 v;
+    if (sc.is_number())
+      v = {sc.get<float>(), sc.get<float>()};
+    else
       ReadValue(v, sc, ctx);
-      t->SetLocalScale(v);
-    }
+    if (!PointWithin(v, PhysicsLimits::kMaxScale).empty())
+      ctx.Fail("a scale s or [sx, sy], each from " + std::to_string(static_cast<int>(-PhysicsLimits::kMaxScale)) +
+                   " to " + std::to_string(static_cast<int>(PhysicsLimits::kMaxScale)),
+               sc);
+    t->SetLocalScale(v);
   }
   if (desc.contains("id")) {
     ReadContext::Scope s(ctx, "id");
@@ -117,22 +160,57 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
     ctx.AddId(id, o);
   }
   if (desc.contains("components")) ReadComponents(o, desc["components"], ctx, fromTemplate);
-  if (desc.contains("children")) {
-    ReadContext::Scope s(ctx, "children");
-    const Json& children = desc["children"];
-    if (!children.is_array()) ctx.Fail("an array of objects", children);
-    for (size_t i = 0; i < children.size(); ++i) {
-      ReadContext::Scope si(ctx, i);
-      BuildObject(children[i], ctx, scene, t);
-    }
-  }
   return o;
+}
+
+}  // namespace
+
+GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transform* parent) {
+  assert(scene.Building() && "objects are built inside an open build");
+  // Depth first with a stack of our own, so that a deep file cannot exhaust the call stack.
+  struct Level {
+    const Json* children;
+    size_t next;
+    Transform* parent;
+    int depth;   // of the children
+    int scopes;  // places entered for this level, left when it is done
+  };
+  std::vector<Level> levels;
+  std::deque<ReadContext::Scope> places;
+  auto enterChildren = [&](const Json& d, GameObject* o, int depth, int scopes) {
+    if (!d.contains("children")) return false;
+    places.emplace_back(ctx, "children");
+    const Json& children = d["children"];
+    if (!children.is_array()) ctx.Fail("an array of objects", children);
+    if (!children.empty()) CheckDepth(depth + 1, ctx);
+    levels.push_back({&children, 0, o->transform(), depth + 1, scopes + 1});
+    return true;
+  };
+
+  int rootDepth = DepthOf(parent) + (parent ? 1 : 0);
+  GameObject* root = BuildOne(desc, ctx, scene, parent, rootDepth);
+  enterChildren(desc, root, rootDepth, 0);
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.children->size()) {
+      for (int i = 0; i < level.scopes; ++i) places.pop_back();
+      levels.pop_back();
+      continue;
+    }
+    size_t index = level.next++;
+    const Json& child = (*level.children)[index];
+    int depth = level.depth;
+    places.emplace_back(ctx, index);
+    GameObject* o = BuildOne(child, ctx, scene, level.parent, depth);
+    if (!enterChildren(child, o, depth, 1)) places.pop_back();
+  }
+  return root;
 }
 
 namespace {
 
-void CreateCopies(const GameObject& original, Scene& scene, Transform* parent, CloneMap& map,
-                  std::vector<std::pair<const Component*, Component*>>& pairs) {
+GameObject* CopyOne(const GameObject& original, Scene& scene, Transform* parent, CloneMap& map,
+                    std::vector<std::pair<const Component*, Component*>>& pairs) {
   GameObject* o = scene.CreateObject(original.name, parent);
   o->tag = original.tag;
   o->layer = original.layer;
@@ -152,7 +230,20 @@ void CreateCopies(const GameObject& original, Scene& scene, Transform* parent, C
     map.Add(c.get(), copy);
     pairs.emplace_back(c.get(), copy);
   }
-  for (Transform* child : src->children()) CreateCopies(*child->gameObject(), scene, o->transform(), map, pairs);
+  return o;
+}
+
+// Children are copied in their order, each after its parent, without recursion.
+void CreateCopies(const GameObject& original, Scene& scene, Transform* parent, CloneMap& map,
+                  std::vector<std::pair<const Component*, Component*>>& pairs) {
+  std::vector<std::pair<const Transform*, Transform*>> pending{{original.transform(), parent}};
+  while (!pending.empty()) {
+    auto [src, into] = pending.back();
+    pending.pop_back();
+    GameObject* o = CopyOne(*src->gameObject(), scene, into, map, pairs);
+    const auto& children = src->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.emplace_back(*it, o->transform());
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@ namespace eng {
 class Scene;
 class Transform;
 
+// The deepest a built hierarchy may be: a root and this many levels of children,
+// counting those brought in by templates. Deeper data is refused as an error.
+constexpr int kMaxHierarchyDepth = 100;
+
 // Builds objects from their JSON description into a scene whose build is open.
 // An object is
 //   {"id": "sub", "name": "Sheep", "tag": "Player", "layer": 0, "active": true,

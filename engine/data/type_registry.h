@@ -376,6 +376,20 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field whose value read from data must pass CHECK, a callable that returns what
+  // was expected when the value is out of bounds and "" when it is fine.
+  template <class F, class Check>
+  TypeBuilder& Field(const char* name, F T::*member, Check check) {
+    Field(name, member);
+    auto& read = info_.fields.back().read;
+    read = [member, check, plain = std::move(read)](void* o, const Json& j, ReadContext& ctx) {
+      plain(o, j, ctx);
+      std::string expected = check(static_cast<const T*>(o)->*member);
+      if (!expected.empty()) ctx.Fail(expected, j);
+    };
+    return *this;
+  }
+
   // A public operation that Invoke, buttons and event lists may call by name.
   template <class C>
   TypeBuilder& Method(const char* name, void (C::*method)()) {

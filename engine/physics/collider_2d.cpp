@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/type_registry.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody_2d.h"
 
@@ -100,31 +101,40 @@ ColliderDef CapsuleCollider2D::Shape(Vec2 scale) const {
 }
 
 namespace {
+using L = PhysicsLimits;
+std::string OffsetCheck(const Vec2& v) { return PointWithin(v, L::kMaxCoordinate); }
+std::string FrictionCheck(const float& v) { return NumberWithin(v, 0, L::kMaxFriction); }
+std::string BouncinessCheck(const float& v) { return NumberWithin(v, 0, L::kMaxBounciness); }
+std::string DensityCheck(const float& v) { return NumberWithin(v, 0, L::kMaxDensity); }
+std::string SizeCheck(const Vec2& v) { return SizeWithin(v, L::kMaxExtent); }
+std::string RadiusCheck(const float& v) { return NumberWithin(v, 0, L::kMaxExtent / 2); }
+std::string PointsCheck(const std::vector<Vec2>& v) { return PolygonWithin(v, L::kMaxExtent); }
+
 void ColliderFields(TypeBuilder<Collider2D>& t) {
-  t.Field("offset", &Collider2D::offset);
+  t.Field("offset", &Collider2D::offset, OffsetCheck);
   t.Field("isTrigger", &Collider2D::isTrigger);
-  t.Field("friction", &Collider2D::friction);
-  t.Field("bounciness", &Collider2D::bounciness);
-  t.Field("density", &Collider2D::density);
+  t.Field("friction", &Collider2D::friction, FrictionCheck);
+  t.Field("bounciness", &Collider2D::bounciness, BouncinessCheck);
+  t.Field("density", &Collider2D::density, DensityCheck);
 }
 }  // namespace
 
 SHEEP_COMPONENT(Collider2D, ColliderFields);
 SHEEP_COMPONENT(BoxCollider2D, [](TypeBuilder<BoxCollider2D>& t) {
   t.Base<Collider2D>();
-  t.Field("size", &BoxCollider2D::size);
+  t.Field("size", &BoxCollider2D::size, SizeCheck);
 });
 SHEEP_COMPONENT(CircleCollider2D, [](TypeBuilder<CircleCollider2D>& t) {
   t.Base<Collider2D>();
-  t.Field("radius", &CircleCollider2D::radius);
+  t.Field("radius", &CircleCollider2D::radius, RadiusCheck);
 });
 SHEEP_COMPONENT(PolygonCollider2D, [](TypeBuilder<PolygonCollider2D>& t) {
   t.Base<Collider2D>();
-  t.Field("points", &PolygonCollider2D::points);
+  t.Field("points", &PolygonCollider2D::points, PointsCheck);
 });
 SHEEP_COMPONENT(CapsuleCollider2D, [](TypeBuilder<CapsuleCollider2D>& t) {
   t.Base<Collider2D>();
-  t.Field("size", &CapsuleCollider2D::size);
+  t.Field("size", &CapsuleCollider2D::size, SizeCheck);
   t.Field("direction", &CapsuleCollider2D::direction);
 });
 

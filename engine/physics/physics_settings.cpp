@@ -1,5 +1,7 @@
 #include "engine/physics/physics_settings.h"
 
+#include "engine/physics/physics_limits.h"
+
 #include <cassert>
 #include <optional>
 
@@ -83,6 +85,8 @@ PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& json, const std:
         throw DataError(file, place, "two numbers [x, y], not " + value.dump());
       }
       s.gravity = {value[0].get<float>(), value[1].get<float>()};
+      if (std::string expected = PointWithin(s.gravity, PhysicsLimits::kMaxGravity); !expected.empty())
+        throw DataError(file, place, expected);
     } else if (key == "velocityIterations") {
       s.velocityIterations = ReadIterations(value, file, place);
     } else if (key == "positionIterations") {

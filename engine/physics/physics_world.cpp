@@ -6,7 +6,9 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/physics/convex_decomposition.h"
+#include "engine/physics/physics_limits.h"
 
 namespace eng {
 namespace {
@@ -17,6 +19,15 @@ constexpr float kMinExtent = 0.005f;
 constexpr float kMaxRayLength = 1e6f;
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+// A value computed by game code that Box2D cannot take is a mistake of ours: it is
+// logged and the call does nothing, rather than Box2D stopping the process.
+bool Accept(bool ok, const char* what) {
+  if (!ok) Log::Error(std::string("physics: refused ") + what + ": not finite or out of bounds");
+  return ok;
+}
+bool Fine(float v, float limit = PhysicsLimits::kMaxMagnitude) { return std::isfinite(v) && std::fabs(v) <= limit; }
+bool Fine(Vec2 v, float limit = PhysicsLimits::kMaxMagnitude) { return Fine(v.x, limit) && Fine(v.y, limit); }
 Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 
 b2BodyType ToB2(BodyType type) {
@@ -162,7 +173,9 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 Vec2 PhysicsWorld::Gravity() const { return FromB2(world_->GetGravity()); }
-void PhysicsWorld::SetGravity(Vec2 gravity) { world_->SetGravity(ToB2(gravity)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  if (Accept(Fine(gravity, PhysicsLimits::kMaxGravity), "a gravity")) world_->SetGravity(ToB2(gravity));
+}
 
 void PhysicsWorld::Step(float dt) {
   assert(dt >= 0 && "a step cannot go back in time");
@@ -264,8 +277,19 @@ void PhysicsWorld::AddPoints(b2Contact* contact, PendingBegin& pending, int coun
 
 // Bodies ---------------------------------------------------------------------
 
-BodyHandle PhysicsWorld::CreateBody(const BodyDef& def) {
+BodyHandle PhysicsWorld::CreateBody(const BodyDef& wanted) {
   assert(!world_->IsLocked() && "bodies cannot be created while the world steps");
+  BodyDef def = wanted;
+  if (std::string problem = BodyProblem(def); !problem.empty()) {
+    Log::Error("physics: a body with its " + problem + " is made at rest at the origin with default values");
+    BodyDef plain;
+    plain.owner = def.owner;
+    plain.type = def.type;
+    plain.fixedRotation = def.fixedRotation;
+    plain.bullet = def.bullet;
+    plain.simulated = def.simulated;
+    def = plain;
+  }
   b2BodyDef bd;
   bd.type = ToB2(def.type);
   bd.position = ToB2(def.position);
@@ -348,23 +372,29 @@ float PhysicsWorld::GetAngle(BodyHandle body) const { return Body(body)->GetAngl
 
 void PhysicsWorld::SetTransform(BodyHandle body, Vec2 position, float angle) {
   b2Body* b = Body(body);
+  if (!Accept(Fine(position, PhysicsLimits::kMaxCoordinate) && Fine(angle, PhysicsLimits::kMaxAngle), "a move"))
+    return;
   b->SetTransform(ToB2(position), angle * Mathf::Deg2Rad);
   b->SetAwake(true);
 }
 
 Vec2 PhysicsWorld::GetWorldCenterOfMass(BodyHandle body) const { return FromB2(Body(body)->GetWorldCenter()); }
 Vec2 PhysicsWorld::GetLinearVelocity(BodyHandle body) const { return FromB2(Body(body)->GetLinearVelocity()); }
-void PhysicsWorld::SetLinearVelocity(BodyHandle body, Vec2 v) { Body(body)->SetLinearVelocity(ToB2(v)); }
+void PhysicsWorld::SetLinearVelocity(BodyHandle body, Vec2 v) {
+  if (Accept(Fine(v), "a velocity")) Body(body)->SetLinearVelocity(ToB2(v));
+}
 float PhysicsWorld::GetAngularVelocity(BodyHandle body) const {
   return Body(body)->GetAngularVelocity() * Mathf::Rad2Deg;
 }
 void PhysicsWorld::SetAngularVelocity(BodyHandle body, float degreesPerSecond) {
-  Body(body)->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+  if (Accept(Fine(degreesPerSecond), "an angular velocity"))
+    Body(body)->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 float PhysicsWorld::GetMass(BodyHandle body) const { return Body(body)->GetMass(); }
 void PhysicsWorld::SetMass(BodyHandle body, float mass) {
   assert(mass >= 0 && "a mass cannot be negative");
+  if (!Accept(Fine(mass, PhysicsLimits::kMaxMass), "a mass")) return;
   BodySlot& slot = BodyAt(body);
   slot.mass = mass;
   ApplyMass(slot);
@@ -377,6 +407,7 @@ float PhysicsWorld::GetInertia(BodyHandle body) const {
 }
 void PhysicsWorld::SetInertia(BodyHandle body, float inertia) {
   assert(inertia >= 0 && "an inertia cannot be negative");
+  if (!Accept(Fine(inertia), "an inertia")) return;
   BodySlot& slot = BodyAt(body);
   slot.inertia = inertia;
   ApplyMass(slot);
@@ -415,19 +446,27 @@ void PhysicsWorld::ApplyMass(BodySlot& slot) {
   md.mass = mass;
   md.center = center;
   md.I = aboutCenter > 0 ? aboutCenter + mass * b2Dot(center, center) : 0;
+  // Box2D takes back the part about the origin and insists what is left is positive,
+  // which rounding breaks for a tiny inertia far from the body's origin: no turning then.
+  if (!(md.I - mass * b2Dot(center, center) > 0)) md.I = 0;
   b->SetMassData(&md);
 }
 
 float PhysicsWorld::GetGravityScale(BodyHandle body) const { return Body(body)->GetGravityScale(); }
 void PhysicsWorld::SetGravityScale(BodyHandle body, float scale) {
   b2Body* b = Body(body);
+  if (!Accept(Fine(scale, PhysicsLimits::kMaxGravityScale), "a gravity scale")) return;
   b->SetGravityScale(scale);
   b->SetAwake(true);
 }
 float PhysicsWorld::GetLinearDrag(BodyHandle body) const { return Body(body)->GetLinearDamping(); }
-void PhysicsWorld::SetLinearDrag(BodyHandle body, float drag) { Body(body)->SetLinearDamping(drag); }
+void PhysicsWorld::SetLinearDrag(BodyHandle body, float drag) {
+  if (Accept(drag >= 0 && Fine(drag, PhysicsLimits::kMaxDrag), "a drag")) Body(body)->SetLinearDamping(drag);
+}
 float PhysicsWorld::GetAngularDrag(BodyHandle body) const { return Body(body)->GetAngularDamping(); }
-void PhysicsWorld::SetAngularDrag(BodyHandle body, float drag) { Body(body)->SetAngularDamping(drag); }
+void PhysicsWorld::SetAngularDrag(BodyHandle body, float drag) {
+  if (Accept(drag >= 0 && Fine(drag, PhysicsLimits::kMaxDrag), "a drag")) Body(body)->SetAngularDamping(drag);
+}
 bool PhysicsWorld::IsFixedRotation(BodyHandle body) const { return Body(body)->IsFixedRotation(); }
 void PhysicsWorld::SetFixedRotation(BodyHandle body, bool fixed) {
   // Box2D recomputes the mass from the fixtures here: put an explicit one back.
@@ -446,19 +485,25 @@ void PhysicsWorld::SetSimulated(BodyHandle body, bool simulated) {
 }
 bool PhysicsWorld::IsAwake(BodyHandle body) const { return Body(body)->IsAwake(); }
 
-void PhysicsWorld::AddForce(BodyHandle body, Vec2 force) { Body(body)->ApplyForceToCenter(ToB2(force), true); }
-void PhysicsWorld::AddForceAtPosition(BodyHandle body, Vec2 force, Vec2 worldPoint) {
-  Body(body)->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+void PhysicsWorld::AddForce(BodyHandle body, Vec2 force) {
+  if (Accept(Fine(force), "a force")) Body(body)->ApplyForceToCenter(ToB2(force), true);
 }
-void PhysicsWorld::AddTorque(BodyHandle body, float torque) { Body(body)->ApplyTorque(torque, true); }
+void PhysicsWorld::AddForceAtPosition(BodyHandle body, Vec2 force, Vec2 worldPoint) {
+  if (Accept(Fine(force) && Fine(worldPoint, PhysicsLimits::kMaxCoordinate), "a force"))
+    Body(body)->ApplyForce(ToB2(force), ToB2(worldPoint), true);
+}
+void PhysicsWorld::AddTorque(BodyHandle body, float torque) {
+  if (Accept(Fine(torque), "a torque")) Body(body)->ApplyTorque(torque, true);
+}
 void PhysicsWorld::ApplyImpulse(BodyHandle body, Vec2 impulse) {
-  Body(body)->ApplyLinearImpulseToCenter(ToB2(impulse), true);
+  if (Accept(Fine(impulse), "an impulse")) Body(body)->ApplyLinearImpulseToCenter(ToB2(impulse), true);
 }
 void PhysicsWorld::ApplyImpulseAtPosition(BodyHandle body, Vec2 impulse, Vec2 worldPoint) {
-  Body(body)->ApplyLinearImpulse(ToB2(impulse), ToB2(worldPoint), true);
+  if (Accept(Fine(impulse) && Fine(worldPoint, PhysicsLimits::kMaxCoordinate), "an impulse"))
+    Body(body)->ApplyLinearImpulse(ToB2(impulse), ToB2(worldPoint), true);
 }
 void PhysicsWorld::ApplyAngularImpulse(BodyHandle body, float impulse) {
-  Body(body)->ApplyAngularImpulse(impulse, true);
+  if (Accept(Fine(impulse), "an angular impulse")) Body(body)->ApplyAngularImpulse(impulse, true);
 }
 
 // Colliders ------------------------------------------------------------------
@@ -576,6 +621,10 @@ void PhysicsWorld::SetColliderEnabled(ColliderHandle handle, bool enabled) {
 void PhysicsWorld::CreatePieces(ColliderSlot& slot) {
   const ColliderDef& def = slot.def;
   if (!def.enabled) return;
+  if (std::string problem = ColliderProblem(def); !problem.empty()) {
+    Log::Error("physics: a collider with its " + problem + " touches nothing");
+    return;
+  }
   b2Body* body = bodies_[slot.body].body;
   b2FixtureDef fd;
   fd.friction = def.friction;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/type_registry.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/physics_system.h"
 
 namespace eng {
@@ -103,12 +104,19 @@ void Rigidbody2D::SetSimulated(bool on) {
   if (isActiveAndEnabled()) W().SetSimulated(Body(), on);
 }
 
+namespace {
+using L = PhysicsLimits;
+std::string MassCheck(const float& v) { return NumberWithin(v, 0, L::kMaxMass); }
+std::string GravityScaleCheck(const float& v) { return NumberWithin(v, -L::kMaxGravityScale, L::kMaxGravityScale); }
+std::string DragCheck(const float& v) { return NumberWithin(v, 0, L::kMaxDrag); }
+}  // namespace
+
 SHEEP_COMPONENT(Rigidbody2D, [](TypeBuilder<Rigidbody2D>& t) {
   t.Field("bodyType", &Rigidbody2D::bodyType);
-  t.Field("mass", &Rigidbody2D::mass);
-  t.Field("gravityScale", &Rigidbody2D::gravityScale);
-  t.Field("linearDrag", &Rigidbody2D::linearDrag);
-  t.Field("angularDrag", &Rigidbody2D::angularDrag);
+  t.Field("mass", &Rigidbody2D::mass, MassCheck);
+  t.Field("gravityScale", &Rigidbody2D::gravityScale, GravityScaleCheck);
+  t.Field("linearDrag", &Rigidbody2D::linearDrag, DragCheck);
+  t.Field("angularDrag", &Rigidbody2D::angularDrag, DragCheck);
   t.Field("freezeRotation", &Rigidbody2D::freezeRotation);
   t.Field("continuous", &Rigidbody2D::continuous);
 });
