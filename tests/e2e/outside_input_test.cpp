@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string err;
+};
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Runs the game headless on a copy of the shipped assets with FILES (path, text) written in.
+Outcome RunWith(const Files& files, const std::string& scene) {
+  namespace fs = std::filesystem;
+  TempDir dir;
+  fs::path assets = dir.path() / "assets";
+  fs::copy(SHEEP_ASSETS_DIR, assets, fs::copy_options::recursive);
+  for (const auto& [file, text] : files) {
+    fs::create_directories((assets / file).parent_path());
+    std::ofstream(assets / file) << text;
+  }
+  fs::path err = dir.path() / "err.txt";
+  std::string cmd = std::string(SHEEP_BINARY_DIR) + "/sheep --headless --frames 3 --assets " + assets.string() +
+                    " --scene " + scene + " --store " + (dir.path() / "s.db").string() + " 2>" + err.string() +
+                    " >/dev/null";
+  int status = std::system(cmd.c_str());
+  std::stringstream s;
+  s << std::ifstream(err).rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, s.str()};
+}
+
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  text += inner;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+std::string OneObject(const std::string& components) {
+  return R"({"objects": [{"name": "Thing", "components": [)" + components + "]}]}";
+}
+
+}  // namespace
+
+// The smallest inputs that once stopped the game with an abort or a stack overflow:
+// each is now a data error that names the file and the place.
+TEST(OutsideInput, SmallestReproducersEndAsDataErrors) {
+  const std::string deepChildren =
+      R"({"objects": [)" + Nested(R"({"children": [)", "{}", "]}", 10000) + "]}";
+  struct Case {
+    const char* what;
+    std::string file, text, scene, place;
+    int code = 1;
+  } cases[] = {
+      {"children 10,000 deep", "scenes/Deep.json", deepChildren, "Deep", "levels deep"},
+      {"children of a template 10,000 deep", "templates/deep.json", Nested(R"({"children": [)", "{}", "]}", 10000),
+       "Deep", "templates/deep.json"},
+      {"negative drag", "scenes/Drag.json", OneObject(R"({"type": "Rigidbody2D", "linearDrag": -1})"), "Drag",
+       "/objects/0/components/0/linearDrag"},
+      {"position beyond a float", "scenes/Far.json", R"({"objects": [{"position": [1e39, 0]}]})", "Far",
+       "/objects/0/position"},
+      {"box 1e19 across", "scenes/Box.json", OneObject(R"({"type": "BoxCollider2D", "size": [1e19, 1]})"), "Box",
+       "/objects/0/components/0/size"},
+      {"circle 1e30 across", "scenes/Circle.json", OneObject(R"({"type": "CircleCollider2D", "radius": 5e29})"),
+       "Circle", "/objects/0/components/0/radius"},
+      {"polygon without an area", "scenes/Flat.json",
+       OneObject(R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 1], [2, 2]]})"), "Flat",
+       "/objects/0/components/0/points"},
+      {"negative density", "scenes/Density.json", OneObject(R"({"type": "CircleCollider2D", "density": -2})"),
+       "Density", "/objects/0/components/0/density"},
+      {"huge scale", "scenes/Scale.json", R"({"objects": [{"scale": 1e30}]})", "Scale", "/objects/0/scale"},
+      // Bad physics settings are reported and the defaults taken.
+      {"gravity beyond bounds", "data/physics.json", R"({"gravity": [0, -1e30]})", "Core", "/gravity", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files files{{c.file, c.text}};
+    // A template is reached through a scene that uses it.
+    if (c.file.starts_with("templates/"))
+      files.emplace_back("scenes/" + c.scene + ".json", R"({"objects": [{"template": ")" + c.file + R"("}]})");
+    Outcome run = RunWith(files, c.scene);
+    EXPECT_EQ(run.code, c.code) << run.err.substr(0, 400);
+    EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err.substr(0, 400);
+    EXPECT_NE(run.err.find(c.place), std::string::npos) << run.err.substr(0, 400);
+  }
+}
