@@ -416,7 +416,10 @@ void PhysicsWorld::SetInertia(BodyHandle body, float inertia) {
 // Box2D sums the pieces' masses; a capsule's box and circles overlap, so an
 // explicit mass rescales what the pieces give (keeping their centre and the shape
 // of their inertia) instead. Box2D leaves a body without pieces massless, and a
-// massless body ignores gravity and forces: it weighs 1 kg instead.
+// massless body ignores gravity and forces: it weighs 1 kg instead. Box2D's own
+// fixtures carry no density, or Box2D would work the mass out itself on every new
+// piece and stop the process where rounding leaves a small piece far from the
+// body's origin without inertia: the mass is worked out here alone.
 void PhysicsWorld::ApplyMass(BodySlot& slot) {
   b2Body* b = slot.body;
   if (b->GetType() != b2_dynamicBody) return;
@@ -425,17 +428,16 @@ void PhysicsWorld::ApplyMass(BodySlot& slot) {
   b->SetAwake(true);
   float pieceMass = 0, pieceInertia = 0;
   b2Vec2 weighted(0, 0);
-  for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-    if (f->GetDensity() <= 0) continue;
-    b2MassData md;
-    f->GetMassData(&md);
-    pieceMass += md.mass;
-    weighted += md.mass * md.center;
-    pieceInertia += md.I;
-  }
-  if (slot.mass <= 0 && slot.inertia <= 0 && pieceMass > 0) {
-    b->ResetMassData();
-    return;
+  for (uint32_t c : slot.colliders) {
+    const ColliderSlot& collider = colliders_[c];
+    if (collider.def.density <= 0) continue;
+    for (b2Fixture* f : collider.fixtures) {
+      b2MassData md;
+      f->GetShape()->ComputeMass(&md, collider.def.density);
+      pieceMass += md.mass;
+      weighted += md.mass * md.center;
+      pieceInertia += md.I;
+    }
   }
   b2Vec2 center = pieceMass > 0 ? (1.0f / pieceMass) * weighted : b2Vec2(0, 0);
   float aboutCenter = pieceMass > 0 ? pieceInertia - pieceMass * b2Dot(center, center) : 0;
@@ -445,10 +447,11 @@ void PhysicsWorld::ApplyMass(BodySlot& slot) {
   b2MassData md;
   md.mass = mass;
   md.center = center;
-  md.I = aboutCenter > 0 ? aboutCenter + mass * b2Dot(center, center) : 0;
-  // Box2D takes back the part about the origin and insists what is left is positive,
-  // which rounding breaks for a tiny inertia far from the body's origin: no turning then.
-  if (!(md.I - mass * b2Dot(center, center) > 0)) md.I = 0;
+  float shift = mass * b2Dot(center, center);
+  md.I = aboutCenter + shift;
+  // Box2D takes the shift back off and insists that what is left is positive; an
+  // inertia lost in the rounding of the shift means the body does not turn.
+  if (!(aboutCenter > 1e-5f * md.I)) md.I = 0;
   b->SetMassData(&md);
 }
 
@@ -594,7 +597,6 @@ void PhysicsWorld::SetCollider(ColliderHandle handle, const ColliderDef& def) {
   for (b2Fixture* f : slot.fixtures) {
     f->SetFriction(def.friction);
     f->SetRestitution(def.restitution);
-    f->SetDensity(def.density);
     if (def.layer != slot.def.layer) f->SetFilterData(FilterFor(def.layer));
   }
   slot.def = def;
@@ -629,7 +631,7 @@ void PhysicsWorld::CreatePieces(ColliderSlot& slot) {
   b2FixtureDef fd;
   fd.friction = def.friction;
   fd.restitution = def.restitution;
-  fd.density = def.density;
+  fd.density = 0;  // see ApplyMass
   fd.isSensor = def.trigger;
   fd.filter = FilterFor(def.layer);
   fd.userData.pointer = static_cast<uintptr_t>(def.id);

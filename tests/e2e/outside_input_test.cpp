@@ -94,3 +94,11 @@ TEST(OutsideInput, SmallestReproducersEndAsDataErrors) {
     EXPECT_NE(run.err.find(c.place), std::string::npos) << run.err.substr(0, 400);
   }
 }
+
+// Rounding once left such a body without inertia, which Box2D stops the process on.
+TEST(OutsideInput, SmallColliderFarFromItsBodyRuns) {
+  Outcome run = RunWith({{"scenes/Far.json", OneObject(R"({"type": "Rigidbody2D", "mass": 1},
+      {"type": "CircleCollider2D", "radius": 0.01, "offset": [50000, 0]})")}},
+                        "Far");
+  EXPECT_EQ(run.code, 0) << run.err;
+}
