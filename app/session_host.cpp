@@ -33,7 +33,8 @@ bool SessionHost::Dump(const std::string& file) {
     eng::Log::Error("cannot write the dump to " + file);
     return false;
   }
-  out << eng::DumpState(eng::CurrentScene()).dump(2) << '\n';
+  // Stored text comes from outside and need not be UTF-8: such bytes are written as U+FFFD.
+  out << eng::DumpState(eng::CurrentScene()).dump(2, ' ', false, eng::Json::error_handler_t::replace) << '\n';
   return static_cast<bool>(out);
 }
 

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "engine/core/log.h"
 
@@ -35,42 +38,62 @@ struct Statement {
 
 }  // namespace
 
-Settings::Settings(std::filesystem::path file) : file_(std::move(file)) {
+Settings::Settings(std::filesystem::path file, int patienceMs) : file_(std::move(file)) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  if (!OpenDatabase()) {
-    MoveAside(db_ ? sqlite3_errmsg(db_) : "cannot open");
-    if (!OpenDatabase()) {
-      Log::Error("settings: cannot create " + file_.string() + ": " +
-                 (db_ ? sqlite3_errmsg(db_) : "unknown error") + "; settings will not be kept");
-      sqlite3_close(db_);
-      db_ = nullptr;
-    }
+  Opening opening = OpenDatabase(patienceMs);
+  if (opening.outcome == Outcome::Unreadable && MoveAside(opening.why)) {
+    opening = OpenDatabase(patienceMs);
+    if (opening.outcome != Outcome::Ok) KeepInMemory("cannot be created (" + opening.why + ")");
+  } else if (opening.outcome == Outcome::Busy) {
+    KeepInMemory("is locked by another program (" + opening.why + ")");
+  } else if (opening.outcome == Outcome::Failed) {
+    KeepInMemory("cannot be opened (" + opening.why + ")");
   }
 }
 
 Settings::~Settings() { sqlite3_close(db_); }
 
-bool Settings::OpenDatabase() {
+Settings::Opening Settings::OpenDatabase(int patienceMs) {
   sqlite3_close(db_);
   db_ = nullptr;
-  if (sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK)
-    return false;
-  sqlite3_busy_timeout(db_, 2000);
+  auto outcome = [this](int rc) {
+    std::string why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    switch (rc & 0xff) {
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED: return Opening{Outcome::Busy, why};
+      case SQLITE_NOTADB:
+      case SQLITE_CORRUPT: return Opening{Outcome::Unreadable, why};
+      default: return Opening{Outcome::Failed, why};
+    }
+  };
+  int rc = sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return outcome(rc);
+  // SQLite's busy handler retries a locked file until the patience runs out.
+  sqlite3_busy_timeout(db_, patienceMs);
   // A file that is not a database, or a damaged one, fails here rather than at the first read.
-  if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  Statement check(db_, "PRAGMA quick_check");
-  if (!check || sqlite3_step(check.stmt) != SQLITE_ROW) return false;
-  const unsigned char* verdict = sqlite3_column_text(check.stmt, 0);
-  if (!verdict || std::string(reinterpret_cast<const char*>(verdict)) != "ok") return false;
-  Statement probe(db_, "SELECT key, ivalue, svalue FROM settings LIMIT 1");
-  if (!probe) return false;
-  int rc = sqlite3_step(probe.stmt);
-  return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return outcome(rc);
+  {
+    Statement check(db_, "PRAGMA quick_check");
+    if (!check) return outcome(sqlite3_errcode(db_));
+    if ((rc = sqlite3_step(check.stmt)) != SQLITE_ROW) return outcome(rc);
+    const unsigned char* verdict = sqlite3_column_text(check.stmt, 0);
+    std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "no verdict";
+    if (text != "ok") return {Outcome::Unreadable, "integrity check: " + text};
+  }
+  {
+    Statement probe(db_, "SELECT key, ivalue, svalue FROM settings LIMIT 1");
+    // A table of this name but of another shape is not a store of ours.
+    if (!probe) return {Outcome::Unreadable, sqlite3_errmsg(db_)};
+    rc = sqlite3_step(probe.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return outcome(rc);
+  }
+  // A write the game makes later waits less: a frame should not stall for long.
+  sqlite3_busy_timeout(db_, std::min(patienceMs, 2000));
+  return {Outcome::Ok, {}};
 }
 
-void Settings::MoveAside(const std::string& why) {
+bool Settings::MoveAside(const std::string& why) {
   sqlite3_close(db_);
   db_ = nullptr;
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -84,6 +107,11 @@ void Settings::MoveAside(const std::string& why) {
   }
   std::error_code ec;
   std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    KeepInMemory("cannot be read (" + why + ") and cannot be moved aside to " + aside.string() + " (" +
+                 ec.message() + ")");
+    return false;
+  }
   for (const char* suffix : {"-journal", "-wal", "-shm"}) {
     std::filesystem::path side = file_;
     side += suffix;
@@ -93,6 +121,46 @@ void Settings::MoveAside(const std::string& why) {
   }
   Log::Error("settings: " + file_.string() + " cannot be read (" + why + "); moved aside to " +
              aside.string() + ", starting from the defaults");
+  return true;
+}
+
+void Settings::KeepInMemory(const std::string& why) {
+  sqlite3_close(db_);
+  db_ = nullptr;
+  inMemory_ = true;
+  Log::Error("settings: " + file_.string() + " " + why +
+             "; it is left as it is, and this run starts from the defaults and keeps its settings in memory only");
+  if (sqlite3_open(":memory:", &db_) != SQLITE_OK || sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error("settings: no store in memory either; settings will not be kept");
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+}
+
+std::optional<Settings::Value> Settings::RowValue(sqlite3_stmt* row, int first, const std::string& key) const {
+  int intType = sqlite3_column_type(row, first);
+  int textType = sqlite3_column_type(row, first + 1);
+  std::string found;
+  if (intType == SQLITE_INTEGER && textType == SQLITE_NULL) {
+    sqlite3_int64 v = sqlite3_column_int64(row, first);
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return Value(static_cast<int>(v));
+    found = "the integer " + std::to_string(v) + ", beyond an int";
+  } else if (intType == SQLITE_NULL && textType == SQLITE_TEXT) {
+    const unsigned char* text = sqlite3_column_text(row, first + 1);
+    int bytes = sqlite3_column_bytes(row, first + 1);
+    return Value(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)));
+  } else if (intType == SQLITE_FLOAT) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%g", sqlite3_column_double(row, first));
+    found = std::string("the real number ") + number;
+  } else if (intType == SQLITE_NULL && textType == SQLITE_NULL) {
+    found = "no value";
+  } else {
+    found = "a value of no kind the game stores";
+  }
+  if (warned_.insert(key).second)
+    Log::Warning("settings: '" + key + "' holds " + found + ", not an int or a text; treated as absent");
+  return std::nullopt;
 }
 
 std::optional<Settings::Value> Settings::Read(const std::string& key) const {
@@ -101,10 +169,7 @@ std::optional<Settings::Value> Settings::Read(const std::string& key) const {
   if (!q) return std::nullopt;
   sqlite3_bind_text(q.stmt, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(q.stmt) != SQLITE_ROW) return std::nullopt;
-  if (sqlite3_column_type(q.stmt, 0) != SQLITE_NULL) return Value(sqlite3_column_int(q.stmt, 0));
-  const unsigned char* text = sqlite3_column_text(q.stmt, 1);
-  int bytes = sqlite3_column_bytes(q.stmt, 1);
-  return Value(std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes)));
+  return RowValue(q.stmt, 0, key);
 }
 
 void Settings::Write(const std::string& key, const Value& value) {
@@ -151,14 +216,10 @@ std::vector<std::pair<std::string, Settings::Value>> Settings::All() const {
   Statement q(db_, "SELECT key, ivalue, svalue FROM settings ORDER BY key");
   if (!q) return out;
   while (sqlite3_step(q.stmt) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(q.stmt, 0)));
-    if (sqlite3_column_type(q.stmt, 1) != SQLITE_NULL) {
-      out.emplace_back(key, Value(sqlite3_column_int(q.stmt, 1)));
-    } else {
-      const unsigned char* text = sqlite3_column_text(q.stmt, 2);
-      out.emplace_back(key, Value(std::string(reinterpret_cast<const char*>(text),
-                                              static_cast<size_t>(sqlite3_column_bytes(q.stmt, 2)))));
-    }
+    const unsigned char* key = sqlite3_column_text(q.stmt, 0);
+    if (!key) continue;
+    std::string name(reinterpret_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(q.stmt, 0)));
+    if (auto value = RowValue(q.stmt, 1, name)) out.emplace_back(std::move(name), std::move(*value));
   }
   return out;
 }

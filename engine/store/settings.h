@@ -2,23 +2,32 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace eng {
 
 // The persistent key-value store of ints and strings. Every write is committed
-// before the call returns. A database that cannot be read is moved aside
-// (renamed, never deleted) with a logged error and the store starts empty.
+// before the call returns. A database that cannot be read (not a database, damaged,
+// failing its integrity check) is moved aside (renamed, never deleted) with a
+// logged error and the store starts empty. One that stays locked by another
+// program, or cannot be opened or moved aside, is left as it is: the store then
+// keeps its values in memory for this run only, and the log says so. A stored
+// value of the wrong kind reads as absent, with a logged warning.
 class Settings {
  public:
   using Value = std::variant<int, std::string>;
 
+  // How long a store locked by another program is waited for.
+  static constexpr int kPatienceMs = 5000;
+
   // Opens (or creates) the store at FILE.
-  explicit Settings(std::filesystem::path file);
+  explicit Settings(std::filesystem::path file, int patienceMs = kPatienceMs);
   ~Settings();
   Settings(const Settings&) = delete;
   Settings& operator=(const Settings&) = delete;
@@ -40,15 +49,26 @@ class Settings {
   // Every stored key with its value, sorted by key.
   std::vector<std::pair<std::string, Value>> All() const;
   const std::filesystem::path& Path() const { return file_; }
+  // True when the values live in memory only, for this run.
+  bool InMemory() const { return inMemory_; }
 
  private:
-  bool OpenDatabase();
-  void MoveAside(const std::string& why);
+  enum class Outcome { Ok, Busy, Unreadable, Failed };
+  struct Opening {
+    Outcome outcome;
+    std::string why;
+  };
+  Opening OpenDatabase(int patienceMs);
+  bool MoveAside(const std::string& why);
+  void KeepInMemory(const std::string& why);
   std::optional<Value> Read(const std::string& key) const;
+  std::optional<Value> RowValue(sqlite3_stmt* row, int first, const std::string& key) const;
   void Write(const std::string& key, const Value& value);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  bool inMemory_ = false;
+  mutable std::set<std::string> warned_;  // keys of the wrong kind, warned about once
 };
 
 }  // namespace eng

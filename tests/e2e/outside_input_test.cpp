@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/store/settings.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -101,4 +104,18 @@ TEST(OutsideInput, SmallColliderFarFromItsBodyRuns) {
       {"type": "CircleCollider2D", "radius": 0.01, "offset": [50000, 0]})")}},
                         "Far");
   EXPECT_EQ(run.code, 0) << run.err;
+}
+
+TEST(OutsideInput, StoredTextThatIsNotUtf8IsDumpedWithReplacementCharacters) {
+  TempDir dir;
+  auto store = dir.path() / "s.db";
+  eng::Settings(store).SetString("Sheep", "Light\xff\xfe");
+  auto dump = dir.path() / "out.json";
+  for (int run = 0; run < 2; ++run) {  // the value stays in the store: every start must cope
+    std::string cmd = std::string(SHEEP_BINARY_DIR) + "/sheep --headless --scene Core --frames 1 --store " +
+                      store.string() + " --dump " + dump.string() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(state["settings"]["Sheep"], "Light\uFFFD\uFFFD");
+  }
 }

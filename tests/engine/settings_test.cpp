@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/log.h"
 #include "engine/store/settings.h"
 #include "support/temp_dir.h"
@@ -67,4 +71,135 @@ TEST(Settings, UnreadableFileIsMovedAsideNotDeleted) {
     }
   }
   EXPECT_EQ(aside, 1);
+}
+
+namespace {
+
+// Another process that opens FILE, takes the write lock (readers wait too) and holds
+// it for SECONDS. Returns once the lock is held; Wait() reaps the process.
+class LockingProcess {
+ public:
+  LockingProcess(const std::filesystem::path& file, int seconds) {
+    int ready[2];
+    EXPECT_EQ(pipe(ready), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      sqlite3* db = nullptr;
+      sqlite3_open(file.string().c_str(), &db);
+      int rc = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+      char ok = rc == SQLITE_OK ? 'y' : 'n';
+      (void)!write(ready[1], &ok, 1);
+      sleep(static_cast<unsigned>(seconds));
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    char ok = 'n';
+    EXPECT_EQ(read(ready[0], &ok, 1), 1);
+    EXPECT_EQ(ok, 'y');
+    close(ready[0]);
+    close(ready[1]);
+  }
+  ~LockingProcess() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+int FilesAside(const std::filesystem::path& dir) {
+  int n = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().find("unreadable") != std::string::npos) ++n;
+  return n;
+}
+
+void Exec(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+TEST(Settings, StoreLockedByAnotherProcessForThreeSecondsIsWaitedFor) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  Settings(file).SetInt("Coins", 30);
+  LockingProcess other(file, 3);
+  LogCapture cap;
+  Settings s(file);
+  EXPECT_FALSE(s.InMemory());
+  EXPECT_EQ(s.GetInt("Coins"), 30);
+  s.SetInt("Coins", 31);
+  EXPECT_EQ(cap.Count(LogLevel::Error), 0);
+  EXPECT_EQ(FilesAside(dir.path()), 0);
+  EXPECT_EQ(Settings(file).GetInt("Coins"), 31);
+}
+
+TEST(Settings, StoreThatStaysLockedRunsInMemoryAndLeavesTheFileAlone) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  Settings(file).SetInt("Coins", 30);
+  {
+    LockingProcess other(file, 2);
+    LogCapture cap;
+    Settings s(file, 300);
+    EXPECT_TRUE(s.InMemory());
+    EXPECT_EQ(cap.Count(LogLevel::Error, "locked by another program"), 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "in memory only"), 1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "moved aside"), 0);
+    EXPECT_EQ(s.GetInt("Coins", -1), -1);
+    s.SetInt("Coins", 5);
+    EXPECT_EQ(s.GetInt("Coins"), 5);
+  }
+  EXPECT_EQ(FilesAside(dir.path()), 0);
+  EXPECT_EQ(Settings(file).GetInt("Coins"), 30);
+}
+
+TEST(Settings, DamagedDatabaseIsMovedAsideWithTheReason) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  {
+    Settings s(file);
+    for (int i = 0; i < 400; ++i) s.SetString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  {
+    // Scribble over the pages after the first, leaving the header whole.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 2);
+    std::string junk(4096 * 4, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  LogCapture cap;
+  Settings s(file);
+  EXPECT_FALSE(s.InMemory());
+  EXPECT_EQ(cap.Count(LogLevel::Error, "moved aside"), 1);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "not an error"), 0);
+  EXPECT_EQ(FilesAside(dir.path()), 1);
+}
+
+TEST(Settings, ValuesOfTheWrongKindReadAsAbsentWithAWarning) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  Settings(file).SetInt("Coins", 3);
+  Exec(file,
+       "INSERT INTO settings (key, ivalue, svalue) VALUES ('Big', 1099511627776, NULL), ('Real', 1e100, NULL),"
+       " ('Blob', NULL, x'0102'), ('Text', 'abc', NULL)");
+  LogCapture cap;
+  Settings s(file);
+  for (const char* key : {"Big", "Real", "Blob", "Text"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(s.GetInt(key, -7), -7);
+    EXPECT_EQ(s.GetString(key, "none"), "none");
+    EXPECT_FALSE(s.HasKey(key));
+    EXPECT_EQ(cap.Count(LogLevel::Warning, std::string("'") + key + "'"), 1);
+  }
+  EXPECT_EQ(cap.Count(LogLevel::Warning, "1099511627776"), 1);
+  EXPECT_EQ(cap.Count(LogLevel::Warning, "1e+100"), 1);
+  ASSERT_EQ(s.All().size(), 1u);
+  EXPECT_EQ(s.All()[0].first, "Coins");
 }
