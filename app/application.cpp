@@ -108,6 +108,10 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
     double dt = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
     last = now;
     runTime += dt;
+    // A mode change without a window manager may resize the drawable with no event
+    // to say so: read its size every frame.
+    if (render.device()->OutputSize() != eng::SizeI{eng::Screen::width(), eng::Screen::height()})
+      FollowOutputSize(*render.device());
     if (!StepScript(run, runTime)) break;
     engine.Frame(dt);
     ++frame;
@@ -156,7 +160,10 @@ int RunApplication(const AppOptions& o) {
       eng::AudioDevice::OpenReal();
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "sheep: cannot open the screen: %s\n", e.what());
+    std::fprintf(stderr,
+                 "sheep: no screen could be opened: %s\n"
+                 "sheep: to run without a window, use --headless (with --screenshot FILE to see a frame)\n",
+                 e.what());
     return 1;
   }
   if (device) {

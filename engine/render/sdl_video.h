@@ -11,7 +11,9 @@ class SdlVideo {
  public:
   enum class Mode { Display, Headless };
 
-  // Throws std::runtime_error with SDL's reason when video cannot start.
+  // Throws std::runtime_error with SDL's reason when video cannot start, and in
+  // Display mode when SDL finds no display and would fall back to a driver that
+  // shows nothing (unless SDL_VIDEODRIVER asks for that driver).
   explicit SdlVideo(Mode mode);
   ~SdlVideo();
   SdlVideo(const SdlVideo&) = delete;

@@ -119,3 +119,18 @@ TEST(OutsideInput, StoredTextThatIsNotUtf8IsDumpedWithReplacementCharacters) {
     EXPECT_EQ(state["settings"]["Sheep"], "Light\uFFFD\uFFFD");
   }
 }
+
+TEST(OutsideInput, WindowWithoutADisplaySaysSoAndSuggestsHeadless) {
+  TempDir dir;
+  auto err = dir.path() / "err.txt";
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(SHEEP_BINARY_DIR) +
+                    "/sheep --scene Core --frames 5 --store " + (dir.path() / "s.db").string() + " >/dev/null 2>" +
+                    err.string();
+  int status = std::system(cmd.c_str());
+  std::stringstream text;
+  text << std::ifstream(err).rdbuf();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text.str();
+  EXPECT_NE(text.str().find("no screen could be opened"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("--headless"), std::string::npos) << text.str();
+}

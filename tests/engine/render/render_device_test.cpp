@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 #include <SDL_image.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -286,18 +283,6 @@ TEST_F(OffscreenRender, ResetEventsDropTexturesThatAreThenMadeAgain) {
   }
 }
 
-// Closing the window unloads the GL driver, and LeakSanitizer then reports what the
-// driver's globals still held as leaks. Keeping every library loaded so far resident
-// lets it see them.
-void KeepLoadedLibrariesResident() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        return 0;
-      },
-      nullptr);
-}
-
 TEST(RenderWindow, OpensAndReadsBackAFrame) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/engine_tests";
@@ -307,7 +292,6 @@ TEST(RenderWindow, OpensAndReadsBackAFrame) {
   options.height = 240;
   options.vsync = false;
   std::unique_ptr<RenderDevice> device = RenderDevice::OpenWindow(options);
-  KeepLoadedLibrariesResident();
   ASSERT_NE(device->Window(), nullptr);
   EXPECT_FALSE(device->Offscreen());
   SizeI size = device->OutputSize();
