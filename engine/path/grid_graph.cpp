@@ -142,6 +142,7 @@ void GridGraph::Scan(GridBlockedTest test) {
 void GridGraph::Rescan() {
   ScanAll();
   ++revision_;
+  ++wallRevision_;
 }
 
 int GridGraph::RescanRegion(Vec2 lo, Vec2 hi) {
@@ -154,6 +155,7 @@ int GridGraph::RescanRegion(Vec2 lo, Vec2 hi) {
     for (int x = from.x; x <= to.x; ++x) walkable_[Index({x, y})] = ScanNode({x, y}) ? 1 : 0;
   UpdateMasks(from.x - 1, from.y - 1, to.x + 1, to.y + 1);
   ++revision_;
+  ++wallRevision_;
   return (to.x - from.x + 1) * (to.y - from.y + 1);
 }
 
@@ -195,6 +197,7 @@ void GridGraph::SetWalkable(GridPoint node, bool walkable) {
   cell = walkable ? 1 : 0;
   UpdateMasks(node.x - 1, node.y - 1, node.x + 1, node.y + 1);
   ++revision_;
+  ++wallRevision_;
 }
 
 std::optional<GridPoint> GridGraph::NodeAt(Vec2 world) const {

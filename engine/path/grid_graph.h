@@ -60,6 +60,10 @@ class GridGraph {
   Vec2 Min() const;
   Vec2 Max() const;
   std::uint32_t Revision() const { return revision_; }
+  // Bumped by the changes that can block or open a spot of the world (scans and
+  // SetWalkable) but not by Recenter, after which a path found before still runs
+  // through the same water.
+  std::uint32_t WallRevision() const { return wallRevision_; }
 
   // Nodes whose centre lies above this world height are blocked whatever the test
   // says (a sea's surface). +infinity (the default) sets no ceiling.
@@ -135,6 +139,7 @@ class GridGraph {
   int width_, depth_;
   float nodeSize_;
   std::uint32_t revision_ = 0;
+  std::uint32_t wallRevision_ = 0;
   GridBlockedTest test_;
   std::vector<std::uint8_t> walkable_;
   std::vector<std::uint8_t> shifted_;

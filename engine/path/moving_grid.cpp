@@ -39,9 +39,19 @@ void MovingGrid::Awake() {
                "; using 1");
     nodeSize = 1;
   }
+  if (!GridGraph::FitsNodeLimit(width, depth)) {
+    int fitWidth = std::min(width, GridGraph::kMaxSide);
+    int fitDepth = static_cast<int>(std::min<std::int64_t>({depth, GridGraph::kMaxSide, GridGraph::kMaxNodes / fitWidth}));
+    Log::Error("MovingGrid on '" + name() + "': " + std::to_string(width) + " x " + std::to_string(depth) +
+               " nodes is more than a grid may have (" + std::to_string(GridGraph::kMaxNodes) + "); using " +
+               std::to_string(fitWidth) + " x " + std::to_string(fitDepth));
+    width = fitWidth;
+    depth = fitDepth;
+  }
   Transform* t = target.Get();
   Vec2 centre = (t ? t : transform())->position().xy();
   graph_ = std::make_unique<GridGraph>(centre, width, depth, nodeSize);
+  graph_->SetCeiling(ceiling);
 }
 
 void MovingGrid::OnEnable() { EnabledGrids().push_back(this); }
@@ -104,6 +114,7 @@ SHEEP_COMPONENT(MovingGrid, [](TypeBuilder<MovingGrid>& t) {
   t.Field("nodeCheckSize", &MovingGrid::nodeCheckSize);
   t.Field("target", &MovingGrid::target);
   t.Field("recenterFraction", &MovingGrid::recenterFraction);
+  t.Field("ceiling", &MovingGrid::ceiling);
   t.Method("Rescan", &MovingGrid::Rescan);
 });
 

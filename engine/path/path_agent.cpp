@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/data/type_registry.h"
 #include "engine/path/moving_grid.h"
 #include "engine/path/path_search.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody_2d.h"
 
 namespace eng {
@@ -20,6 +23,45 @@ PathSearch& SharedSearch() {
 PathResult& SharedResult() {
   static PathResult result;
   return result;
+}
+
+// Free rings of nodes that give a body of RADIUS room around a node's centre.
+int ClearanceFor(float radius, float nodeSize) {
+  if (!(radius > 0) || !(nodeSize > 0)) return 0;
+  return std::clamp(static_cast<int>(std::ceil(radius / nodeSize - 0.5f - 1e-4f)), 0, GridGraph::kMaxClearance);
+}
+
+// The lower-left and upper-right corners of a collider's shape in its object's space.
+bool ShapeBounds(const Collider2D& c, Vec2& lo, Vec2& hi) {
+  if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+    lo = c.offset - box->size * 0.5f;
+    hi = c.offset + box->size * 0.5f;
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider2D*>(&c)) {
+    lo = c.offset - capsule->size * 0.5f;
+    hi = c.offset + capsule->size * 0.5f;
+  } else if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+    lo = c.offset - Vec2{circle->radius, circle->radius};
+    hi = c.offset + Vec2{circle->radius, circle->radius};
+  } else if (auto* polygon = dynamic_cast<const PolygonCollider2D*>(&c); polygon && !polygon->points.empty()) {
+    lo = hi = polygon->points.front();
+    for (Vec2 p : polygon->points) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    lo = lo + c.offset;
+    hi = hi + c.offset;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Spreads the agents' searches over each repath interval (the golden ratio keeps
+// any run of agents evenly apart).
+float NextPhase() {
+  static double phase = 0;
+  phase = std::fmod(phase + 0.6180339887, 1.0);
+  return static_cast<float>(phase);
 }
 }  // namespace
 
@@ -39,7 +81,32 @@ void PathAgent::SearchPath() { searchNow_ = true; }
 
 float PathAgent::remainingDistance() const { return follower_.RemainingDistance(Position()); }
 
-void PathAgent::Awake() { body_ = GetComponent<Rigidbody2D>(); }
+void PathAgent::Awake() {
+  body_ = GetComponent<Rigidbody2D>();
+  radius_ = radius >= 0 ? radius : BodyRadius();
+  phase_ = NextPhase();
+}
+
+float PathAgent::BodyRadius() const {
+  bool any = false;
+  Vec2 lo, hi;
+  auto add = [&](const Collider2D& c, Vec2 at) {
+    Vec2 a, b;
+    if (c.isTrigger || !ShapeBounds(c, a, b)) return;
+    a = a + at;
+    b = b + at;
+    lo = any ? Vec2{std::min(lo.x, a.x), std::min(lo.y, a.y)} : a;
+    hi = any ? Vec2{std::max(hi.x, b.x), std::max(hi.y, b.y)} : b;
+    any = true;
+  };
+  for (Collider2D* c : gameObject()->GetComponents<Collider2D>()) add(*c, {});
+  for (int i = 0; i < gameObject()->ChildCount(); ++i) {
+    GameObject* child = gameObject()->Child(i);
+    for (Collider2D* c : child->GetComponents<Collider2D>()) add(*c, child->transform()->localPosition().xy());
+  }
+  if (!any) return 0;
+  return 0.5f * std::min(hi.x - lo.x, hi.y - lo.y);
+}
 
 void PathAgent::OnEnable() {
   // Switched back on (a pooled copy, say), it may stand anywhere: start from rest, search afresh.
@@ -83,40 +150,78 @@ void PathAgent::Step(float dt) {
     next = step.position;
   }
   if (!canMove) return;
-  if (Rigidbody2D* body = body_.Get()) {
-    body->MovePosition(next);
-  } else {
-    float z = transform()->position().z;
-    transform()->SetPosition({next.x, next.y, z});
-  }
+  Move(next, dt);
   if (enableRotation) Turn(dt);
 }
 
+void PathAgent::Move(Vec2 next, float dt) {
+  Rigidbody2D* body = body_.Get();
+  if (!body) {
+    float z = transform()->position().z;
+    transform()->SetPosition({next.x, next.y, z});
+    return;
+  }
+  if (body->bodyType == BodyType::Static) {
+    body->MovePosition(next);
+    return;
+  }
+  Vec2 v = desiredVelocity_;
+  if (body->bodyType == BodyType::Dynamic) {
+    // The world step adds gravity, then damps: start from what lands on the wanted velocity.
+    Vec2 gravity = PhysicsSystem::Exists() ? PhysicsSystem::Get().world().Gravity() : Vec2{};
+    v = v * (1 + dt * std::max(body->linearDrag, 0.0f)) - gravity * (body->gravityScale * dt);
+  }
+  body->SetVelocity(v);
+}
+
 bool PathAgent::RepathDue(MovingGrid* grid) const {
-  if (searchNow_ || Time::time() >= nextSearch_ || grid != searchedGrid_.Get()) return true;
-  return grid && grid->Revision() != searchedRevision_;
+  if (searchNow_ || offGrid_ || Time::time() >= nextSearch_ || grid != searchedGrid_.Get()) return true;
+  return grid && grid->Graph().WallRevision() != searchedWalls_;
 }
 
 void PathAgent::Search(MovingGrid* grid, Vec2 from) {
+  bool first = searchNow_ || !searchedGrid_;
   searchNow_ = false;
-  nextSearch_ = Time::time() + std::max(repathRate, 0.0f);
+  nextSearch_ = Time::time() + std::max(repathRate, 0.0f) * (first ? 0.5f + 0.5f * phase_ : 1.0f);
   searchedGrid_ = grid;
+  offGrid_ = false;
   if (!grid) {
     ClearPath();
     return;
   }
   GridGraph& graph = grid->Graph();
-  searchedRevision_ = graph.Revision();
+  searchedWalls_ = graph.WallRevision();
+  if (!graph.NodeAt(from)) {
+    offGrid_ = true;
+    HeadStraight(from);
+    return;
+  }
   PathRequest request;
   request.start = from;
   request.end = destination_;
-  request.maxSnapDistance = std::max(maxSnapDistance, 0.0f);
+  if (!graph.NodeAt(destination_)) {
+    float inset = graph.NodeSize() * 0.25f;
+    Vec2 lo = graph.Min() + Vec2{inset, inset}, hi = graph.Max() - Vec2{inset, inset};
+    request.end = {Mathf::Clamp(destination_.x, lo.x, hi.x), Mathf::Clamp(destination_.y, lo.y, hi.y)};
+  }
+  request.clearance = ClearanceFor(radius_, graph.NodeSize());
+  request.maxSnapDistance = std::max(maxSnapDistance, 0.0f) + radius_;
+  request.maxExpanded = std::max(maxSearchNodes, 0);
   PathResult& result = SharedResult();
   if (!SharedSearch().Find(graph, request, result)) {
-    ClearPath();
+    // A search cut short proves nothing: the old path still leads somewhere useful.
+    if (!result.gaveUp) ClearPath();
     return;
   }
   path_.assign(result.points.begin(), result.points.end());
+  // Snapped away for room (or to the edge), the path still ends on the destination itself.
+  std::optional<GridPoint> endNode = graph.NodeAt(destination_);
+  if (!(path_.back() == destination_) && (!endNode || graph.IsWalkable(*endNode))) path_.push_back(destination_);
+  follower_.SetPath(path_);
+}
+
+void PathAgent::HeadStraight(Vec2 from) {
+  path_.assign({from, destination_});
   follower_.SetPath(path_);
 }
 
@@ -130,11 +235,17 @@ void PathAgent::Turn(float dt) {
   float current = transform()->angle();
   float wanted = std::atan2(desiredVelocity_.y, desiredVelocity_.x) * Mathf::Rad2Deg;
   float limit = std::max(rotationSpeed, 0.0f) * dt;
-  float angle = current + Mathf::Clamp(Mathf::DeltaAngle(current, wanted), -limit, limit);
-  if (Rigidbody2D* body = body_.Get())
-    body->MoveRotation(angle);
-  else
-    transform()->SetAngle(angle);
+  float turn = Mathf::Clamp(Mathf::DeltaAngle(current, wanted), -limit, limit);
+  Rigidbody2D* body = body_.Get();
+  if (!body) {
+    transform()->SetAngle(current + turn);
+  } else if (body->bodyType == BodyType::Static) {
+    body->MoveRotation(current + turn);
+  } else {
+    // Turned by the world step too, so that it never jumps into a neighbour.
+    float damping = body->bodyType == BodyType::Dynamic ? 1 + dt * std::max(body->angularDrag, 0.0f) : 1.0f;
+    body->SetAngularVelocity(turn / dt * damping);
+  }
 }
 
 SHEEP_COMPONENT(PathAgent, [](TypeBuilder<PathAgent>& t) {
@@ -147,6 +258,8 @@ SHEEP_COMPONENT(PathAgent, [](TypeBuilder<PathAgent>& t) {
   t.Field("canMove", &PathAgent::canMove);
   t.Field("enableRotation", &PathAgent::enableRotation);
   t.Field("isStopped", &PathAgent::isStopped);
+  t.Field("radius", &PathAgent::radius);
+  t.Field("maxSearchNodes", &PathAgent::maxSearchNodes);
   t.Method("SetDestination", &PathAgent::SetDestination);
   t.Method("ClearDestination", &PathAgent::ClearDestination);
   t.Method("SearchPath", &PathAgent::SearchPath);
