@@ -56,8 +56,11 @@ bool ShapeBounds(const Collider2D& c, Vec2& lo, Vec2& hi) {
   return true;
 }
 
-// Spreads the agents' searches over each repath interval (the golden ratio keeps
-// any run of agents evenly apart).
+// Seconds over which the agents' searches after a recentre are spread.
+constexpr float kRecentreSpread = 0.25f;
+
+// Where in that spread each agent searches (the golden ratio keeps any run of agents
+// evenly apart).
 float NextPhase() {
   static double phase = 0;
   phase = std::fmod(phase + 0.6180339887, 1.0);
@@ -174,15 +177,25 @@ void PathAgent::Move(Vec2 next, float dt) {
   body->SetVelocity(v);
 }
 
-bool PathAgent::RepathDue(MovingGrid* grid) const {
-  if (searchNow_ || offGrid_ || Time::time() >= nextSearch_ || grid != searchedGrid_.Get()) return true;
-  return grid && grid->Graph().WallRevision() != searchedWalls_;
+bool PathAgent::RepathDue(MovingGrid* grid) {
+  if (searchNow_ || offGrid_ || grid != searchedGrid_.Get()) return true;
+  if (grid) {
+    const GridGraph& graph = grid->Graph();
+    if (graph.WallRevision() != searchedWalls_) return true;
+    if (graph.Revision() != searchedRevision_) {
+      // Recentred: new water came in at the edges. Each agent looks again at its own
+      // moment of the next little while, so the crowd does not search all in one step.
+      searchedRevision_ = graph.Revision();
+      double spread = std::min(std::max(repathRate, 0.0f), kRecentreSpread);
+      nextSearch_ = std::min(nextSearch_, Time::time() + spread * phase_);
+    }
+  }
+  return Time::time() >= nextSearch_;
 }
 
 void PathAgent::Search(MovingGrid* grid, Vec2 from) {
-  bool first = searchNow_ || !searchedGrid_;
   searchNow_ = false;
-  nextSearch_ = Time::time() + std::max(repathRate, 0.0f) * (first ? 0.5f + 0.5f * phase_ : 1.0f);
+  nextSearch_ = Time::time() + std::max(repathRate, 0.0f);
   searchedGrid_ = grid;
   offGrid_ = false;
   if (!grid) {
@@ -191,6 +204,7 @@ void PathAgent::Search(MovingGrid* grid, Vec2 from) {
   }
   GridGraph& graph = grid->Graph();
   searchedWalls_ = graph.WallRevision();
+  searchedRevision_ = graph.Revision();
   if (!graph.NodeAt(from)) {
     offGrid_ = true;
     HeadStraight(from);

@@ -12,9 +12,9 @@ class Rigidbody2D;
 
 // Moves its object to a destination along paths found on the current MovingGrid.
 // It searches at once when a destination is first given or the grid's walls change
-// (a scan), and every repathRate seconds of scaled time otherwise, each agent at its
-// own phase so that a crowd does not search all in one step; a grid that only
-// recentred keeps the path in use until then. A search gives up after
+// (a scan), every repathRate seconds of scaled time, and soon after the grid
+// recentres: each agent at its own moment of the next quarter second, so that a
+// crowd does not search all in one step. A search gives up after
 // maxSearchNodes nodes and the agent keeps the path it had. Off the grid it heads
 // straight for the destination until it is back on it; a destination off the grid
 // is reached through the grid's nearest edge. Without a destination, a grid, or a
@@ -81,7 +81,7 @@ class PathAgent : public Component {
  private:
   Vec2 Position() const;
   void Step(float dt);
-  bool RepathDue(MovingGrid* grid) const;
+  bool RepathDue(MovingGrid* grid);
   void Search(MovingGrid* grid, Vec2 from);
   void HeadStraight(Vec2 from);
   void ClearPath();
@@ -99,9 +99,10 @@ class PathAgent : public Component {
   double nextSearch_ = 0;
   Ref<MovingGrid> searchedGrid_;
   std::uint32_t searchedWalls_ = 0;
+  std::uint32_t searchedRevision_ = 0;
   bool offGrid_ = false;
   float radius_ = 0;
-  float phase_ = 0;  // 0..1: where in each repath interval this agent searches
+  float phase_ = 0;  // 0..1: when after a recentre this agent searches
   Vec2 desiredVelocity_;
   Vec2 velocity_;
   Vec2 lastPosition_;

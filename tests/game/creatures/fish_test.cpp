@@ -144,7 +144,8 @@ TEST_F(FishTest, BitesOncePerContact) {
     ASSERT_EQ(TargetOf(o), SubObject()->transform()) << "it saw the submarine";
     EXPECT_EQ(Sub()->Lives, 20 - c.bitesPerContact) << "caught up and pressing";
     MoveSub({6, kSeaY});
-    Seconds(3);
+    // A biter stops at the submarine's side: the slowest (2 units a second) has 6.5 to go.
+    Seconds(4);
     EXPECT_EQ(Sub()->Lives, 20 - 2 * c.bitesPerContact) << "a new contact";
   }
 }
