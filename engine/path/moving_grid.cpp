@@ -13,6 +13,9 @@
 namespace eng {
 
 namespace {
+// The side of the grid that stands in for one too big to make.
+constexpr int kFallbackSide = 50;
+
 std::vector<MovingGrid*>& EnabledGrids() {
   static std::vector<MovingGrid*> grids;
   return grids;
@@ -40,13 +43,11 @@ void MovingGrid::Awake() {
     nodeSize = 1;
   }
   if (!GridGraph::FitsNodeLimit(width, depth)) {
-    int fitWidth = std::min(width, GridGraph::kMaxSide);
-    int fitDepth = static_cast<int>(std::min<std::int64_t>({depth, GridGraph::kMaxSide, GridGraph::kMaxNodes / fitWidth}));
     Log::Error("MovingGrid on '" + name() + "': " + std::to_string(width) + " x " + std::to_string(depth) +
-               " nodes is more than a grid may have (" + std::to_string(GridGraph::kMaxNodes) + "); using " +
-               std::to_string(fitWidth) + " x " + std::to_string(fitDepth));
-    width = fitWidth;
-    depth = fitDepth;
+               " nodes is more than a grid may have (" + std::to_string(GridGraph::kMaxNodes) + ", at most " +
+               std::to_string(GridGraph::kMaxSide) + " a side); using " + std::to_string(kFallbackSide) + " x " +
+               std::to_string(kFallbackSide));
+    width = depth = kFallbackSide;
   }
   Transform* t = target.Get();
   Vec2 centre = (t ? t : transform())->position().xy();

@@ -17,7 +17,7 @@ namespace eng {
 // scans only the nodes that came in, so blocked cells stay on the same world spots.
 //
 // The graph is made when the component wakes (dimensions are read then; a grid of
-// more than GridGraph::kMaxNodes nodes is refused with an error and made smaller) and scanned
+// more nodes than GridGraph allows is refused with an error and 50 x 50 made instead) and scanned
 // in Start, once the scene's colliders are in the world. Colliders that appear, move
 // or go later are seen only by a rescan (Rescan, RescanRegion) or by nodes coming in.
 class MovingGrid : public Component {

@@ -56,6 +56,79 @@ bool ShapeBounds(const Collider2D& c, Vec2& lo, Vec2& hi) {
   return true;
 }
 
+// The agents moved by their bodies, where they stood at the last physics step, so
+// that each keeps out of its neighbours by steering (they do not collide with each
+// other: a crowd's own contacts would cost more than the rest of its step).
+class Crowd {
+ public:
+  static Crowd& Get() {
+    static Crowd crowd;
+    return crowd;
+  }
+
+  // Adds the agent's place for the next step and returns how fast it should move to
+  // get out of the neighbours it overlapped at this one.
+  Vec2 Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
+    double step = Time::fixedTime();
+    if (step != step_) {
+      previous_.swap(current_);
+      current_.clear();
+      std::sort(previous_.begin(), previous_.end(), [](const Member& a, const Member& b) { return a.cell < b.cell; });
+      previousReach_ = currentReach_;
+      currentReach_ = 0;
+      step_ = step;
+    }
+    current_.push_back({CellOf(at), agent, at, radius});
+    currentReach_ = std::max(currentReach_, radius);
+    Vec2 push;
+    if (!(radius > 0)) return push;
+    const float reach = radius + previousReach_;
+    const std::int64_t x0 = Coord(at.x - reach), x1 = Coord(at.x + reach);
+    int looked = 0;
+    for (std::int64_t y = Coord(at.y - reach), y1 = Coord(at.y + reach); y <= y1 && looked < kMaxLook; ++y) {
+      auto it = std::lower_bound(previous_.begin(), previous_.end(), Key(x0, y),
+                                 [](const Member& m, std::int64_t c) { return m.cell < c; });
+      for (const std::int64_t last = Key(x1, y); it != previous_.end() && it->cell <= last && looked < kMaxLook;
+           ++it, ++looked) {
+        if (it->agent == agent) continue;
+        Vec2 away = at - it->at;
+        float touch = radius + it->radius, sqr = away.SqrLength();
+        if (sqr >= touch * touch) continue;
+        float d = std::sqrt(sqr);
+        Vec2 dir = d > 1e-4f ? away / d : Vec2{agent < it->agent ? 1.0f : -1.0f, 0.0f};
+        push = push + dir * ((touch - d) / kSeparateIn);
+      }
+    }
+    float speed = push.Length();
+    return speed > maxSpeed && speed > 0 ? push * (maxSpeed / speed) : push;
+  }
+
+ private:
+  // In a packed shoal an agent minds this many others at most, so a step's cost
+  // stays linear in the crowd.
+  static constexpr int kMaxLook = 24;
+  // Overlaps are undone over this many seconds.
+  static constexpr float kSeparateIn = 0.25f;
+  // Side of a cell of the crowd's hash, in world units: about a fish across, so a
+  // packed crowd gives each agent few neighbours to look at.
+  static constexpr float kCell = 1.0f;
+  struct Member {
+    std::int64_t cell;
+    const void* agent;
+    Vec2 at;
+    float radius;
+  };
+  static std::int64_t Coord(float v) {
+    return static_cast<std::int64_t>(std::floor(Mathf::Clamp(v / kCell, -1e9f, 1e9f)));
+  }
+  static std::int64_t Key(std::int64_t x, std::int64_t y) { return (y << 32) + x; }
+  static std::int64_t CellOf(Vec2 at) { return Key(Coord(at.x), Coord(at.y)); }
+
+  double step_ = -1;
+  std::vector<Member> previous_, current_;
+  float previousReach_ = 0, currentReach_ = 0;  // the largest radius of each
+};
+
 // Seconds over which the agents' searches after a recentre are spread.
 constexpr float kRecentreSpread = 0.25f;
 
@@ -170,6 +243,7 @@ void PathAgent::Move(Vec2 next, float dt) {
   }
   Vec2 v = desiredVelocity_;
   if (body->bodyType == BodyType::Dynamic) {
+    v = v + Crowd::Get().Join(this, Position(), radius_, std::max(maxSpeed, 0.0f));
     // The world step adds gravity, then damps: start from what lands on the wanted velocity.
     Vec2 gravity = PhysicsSystem::Exists() ? PhysicsSystem::Get().world().Gravity() : Vec2{};
     v = v * (1 + dt * std::max(body->linearDrag, 0.0f)) - gravity * (body->gravityScale * dt);

@@ -27,7 +27,8 @@ class Rigidbody2D;
 // An object with a dynamic or kinematic Rigidbody2D (looked up when the agent wakes)
 // is moved in FixedUpdate by setting the body's velocity to the desired velocity
 // (allowing for its drag and gravity), so its contacts hold: it pushes and is
-// pushed, and goes through no solid collider. One with a static body is moved with
+// pushed, and goes through no solid collider. Such agents also steer apart where
+// their radii overlap, so a crowd that does not collide with itself still spreads. One with a static body is moved with
 // MovePosition; one without a body in Update through its transform. The agent
 // steers the way PathFollower does: speed and acceleration limits, turns of at most
 // rotationSpeed, braking in time to stop on the end.
