@@ -286,12 +286,13 @@ void PathAgent::Search(MovingGrid* grid, Vec2 from) {
   }
   PathRequest request;
   request.start = from;
-  request.end = destination_;
-  if (!graph.NodeAt(destination_)) {
-    float inset = graph.NodeSize() * 0.25f;
-    Vec2 lo = graph.Min() + Vec2{inset, inset}, hi = graph.Max() - Vec2{inset, inset};
-    request.end = {Mathf::Clamp(destination_.x, lo.x, hi.x), Mathf::Clamp(destination_.y, lo.y, hi.y)};
-  }
+  // A destination off the grid, or above its ceiling, is headed for from the nearest
+  // point within.
+  float inset = graph.NodeSize() * 0.25f;
+  Vec2 lo = graph.Min() + Vec2{inset, inset}, hi = graph.Max() - Vec2{inset, inset};
+  hi.y = std::max(lo.y, std::min(hi.y, graph.Ceiling() - graph.NodeSize() * 0.5f));
+  request.end = {Mathf::Clamp(destination_.x, lo.x, hi.x), Mathf::Clamp(destination_.y, lo.y, hi.y)};
+  const bool within = request.end == destination_;
   request.clearance = ClearanceFor(radius_, graph.NodeSize());
   request.maxSnapDistance = std::max(maxSnapDistance, 0.0f) + radius_;
   request.maxExpanded = std::max(maxSearchNodes, 0);
@@ -302,9 +303,9 @@ void PathAgent::Search(MovingGrid* grid, Vec2 from) {
     return;
   }
   path_.assign(result.points.begin(), result.points.end());
-  // Snapped away for room (or to the edge), the path still ends on the destination itself.
+  // Snapped away for room, the path still ends on the destination itself.
   std::optional<GridPoint> endNode = graph.NodeAt(destination_);
-  if (!(path_.back() == destination_) && (!endNode || graph.IsWalkable(*endNode))) path_.push_back(destination_);
+  if (within && !(path_.back() == destination_) && endNode && graph.IsWalkable(*endNode)) path_.push_back(destination_);
   follower_.SetPath(path_);
 }
 

@@ -16,8 +16,8 @@ class Rigidbody2D;
 // recentres: each agent at its own moment of the next quarter second, so that a
 // crowd does not search all in one step. A search gives up after
 // maxSearchNodes nodes and the agent keeps the path it had. Off the grid it heads
-// straight for the destination until it is back on it; a destination off the grid
-// is reached through the grid's nearest edge. Without a destination, a grid, or a
+// straight for the destination until it is back on it; for a destination off the
+// grid or above the grid's ceiling it heads to the nearest point within. Without a destination, a grid, or a
 // path (the destination is walled off) it is idle: it brakes to a stop and tries
 // again at the next search. Enabled again, it starts from rest and searches at once.
 //
