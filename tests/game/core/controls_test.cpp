@@ -77,7 +77,7 @@ TEST_F(ControlsTest, DefinitionHasTheThreeActionsOfMain) {
   const Expected expected[] = {
       {"Fire1", InputActionType::Value, true, {"<Gamepad>/buttonWest", "<Keyboard>/numpad4"}},
       {"PlayerAction", InputActionType::Button, false, {"<Gamepad>/buttonEast", "<Keyboard>/numpad6"}},
-      {"Escape", InputActionType::Button, false, {"<Keyboard>/escape"}},
+      {"Escape", InputActionType::Button, false, {"<Keyboard>/escape", "<Gamepad>/select"}},
   };
   _Controls controls;
   EXPECT_EQ(controls.asset->name(), "_Controls");
