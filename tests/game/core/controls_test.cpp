@@ -103,7 +103,7 @@ TEST_F(ControlsTest, DefinitionHasTheThreeActionsOfMain) {
   EXPECT_EQ(&controls.Main().Escape(), controls.FindAction("Escape"));
   EXPECT_EQ(&static_cast<eng::InputActionMap&>(controls.Main()), &controls.Main().Get());
   EXPECT_TRUE(controls.Contains(&controls.Main().Escape()));
-  EXPECT_EQ(controls.bindings().size(), 5u);
+  EXPECT_EQ(controls.bindings().size(), 6u);
 
   const eng::InputControlScheme& scheme = controls.NewcontrolschemeScheme();
   EXPECT_EQ(&scheme, &controls.controlSchemes().at(0));
