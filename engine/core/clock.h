@@ -43,7 +43,7 @@ struct LocalDateTime {
 class Clock {
  public:
   static LocalDateTime Now();
-  // From now on the clock reads TIME, then runs on with the frames.
+  // From now on the clock reads TIME (Min() for an invalid one), then runs on with the frames.
   static void Set(const LocalDateTime& time);
   // Moves the clock SECONDS forward (back when negative); a clock on the system's
   // time becomes a set one at that moment.
