@@ -57,6 +57,15 @@ TEST(Menus, TheGameOpensOnTheMenuDivesForAnAttemptAndPausesOnTheBackKey) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "pause.png"));
 }
 
+TEST(Menus, TheKeysAndTheGamepadReachTheMenuButtons) {
+  TempDir dir;
+  ASSERT_EQ(Play(dir, "", "menu_keys.json"), 0) << Log(dir);
+  json dive = Load(dir, "dive.json");
+  EXPECT_EQ(dive["scene"], "SampleScene");
+  EXPECT_EQ(dive["settings"]["CollAttemption"], 2);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "focus.png"));
+}
+
 TEST(Menus, WithNoDiveLeftTheAttemptsScreenCountsDownAndRefillsTenMinutesLater) {
   TempDir dir;
   {
