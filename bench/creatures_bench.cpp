@@ -232,10 +232,18 @@ void BM_Creatures_GrowthFrom50To1000(benchmark::State& state) {
   for (auto _ : state) many.Step();
   double manyMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count() /
                   static_cast<double>(state.iterations());
+  RawSea rawFew(50), rawMany(1000);
+  for (int i = 0; i < 50; ++i) {
+    rawFew.Step();
+    rawMany.Step();
+  }
+  double rawFewMs = MsPerStep(rawFew, 500), rawManyMs = MsPerStep(rawMany, 100);
+  auto exponent = [](double few, double many) { return few > 0 && many > 0 ? std::log(many / few) / std::log(20.0) : 0.0; };
   state.counters["ms_50"] = fewMs;
   state.counters["ms_1000"] = manyMs;
-  state.counters["exponent"] = fewMs > 0 && manyMs > 0 ? std::log(manyMs / fewMs) / std::log(20.0) : 0.0;
-  state.SetLabel("exponent = log(ms_1000 / ms_50) / log(20)");
+  state.counters["exponent"] = exponent(fewMs, manyMs);
+  state.counters["raw_box2d_exponent"] = exponent(rawFewMs, rawManyMs);
+  state.SetLabel("exponent = log(ms_1000 / ms_50) / log(20); raw Box2D's for the same bodies beside it");
 }
 BENCHMARK(BM_Creatures_GrowthFrom50To1000)->Unit(benchmark::kMillisecond);
 
