@@ -101,18 +101,6 @@ int TextbookAStar(const GridGraph& g, GridPoint from, GridPoint to) {
   return expanded;
 }
 
-// The textbook search's rate over all the trips, timed once per benchmark.
-double TextbookNodesPerMs(const Sea& sea, const std::vector<std::pair<Vec2, Vec2>>& trips) {
-  std::int64_t expanded = 0;
-  Clock::time_point began = Clock::now();
-  for (int round = 0; round < 4; ++round)
-    for (const auto& [a, b] : trips) expanded += TextbookAStar(sea.grid, *sea.grid.NodeAt(a), *sea.grid.NodeAt(b));
-  double ms = MsSince(began);
-  return ms > 0 ? static_cast<double>(expanded) / ms : 0.0;
-}
-
-// The library's rate counters are per second; the loop is timed here to give nodes per
-// millisecond as a plain figure.
 // MS: how long the loop took; BASELINE: the textbook search's rate, when measured.
 void Report(benchmark::State& state, double ms, std::int64_t expanded, std::int64_t found, double baseline = 0) {
   double rate = ms > 0 ? static_cast<double>(expanded) / ms : 0.0;
@@ -126,25 +114,34 @@ void Report(benchmark::State& state, double ms, std::int64_t expanded, std::int6
 }
 
 // One search per iteration between seeded pairs of open nodes anywhere in the sea.
+// Each iteration also runs the textbook search on the same trip, outside the timing,
+// so that both rates are measured under the same load.
 void BM_AStarRandomTrips(benchmark::State& state) {
   const Sea& sea = TheSea();
   PathSearch search;
   PathResult result;
   PathRequest request;
   std::size_t i = 0;
-  std::int64_t expanded = 0, found = 0;
-  Clock::time_point began = Clock::now();
+  std::int64_t expanded = 0, found = 0, textbookExpanded = 0;
+  double ms = 0, textbookMs = 0;
   for (auto _ : state) {
-    request.start = sea.trips[i].first;
-    request.end = sea.trips[i].second;
+    const auto& [a, b] = sea.trips[i];
     i = (i + 1) % sea.trips.size();
+    request.start = a;
+    request.end = b;
+    Clock::time_point began = Clock::now();
     search.Find(sea.grid, request, result);
+    ms += MsSince(began);
     benchmark::DoNotOptimize(result.points.data());
     expanded += result.expanded;
     found += result.found ? 1 : 0;
+    state.PauseTiming();
+    began = Clock::now();
+    textbookExpanded += TextbookAStar(sea.grid, *sea.grid.NodeAt(a), *sea.grid.NodeAt(b));
+    textbookMs += MsSince(began);
+    state.ResumeTiming();
   }
-  double ms = MsSince(began);
-  Report(state, ms, expanded, found, TextbookNodesPerMs(sea, sea.trips));
+  Report(state, ms, expanded, found, textbookMs > 0 ? static_cast<double>(textbookExpanded) / textbookMs : 0.0);
 }
 BENCHMARK(BM_AStarRandomTrips)->Unit(benchmark::kMicrosecond);
 
