@@ -14,12 +14,13 @@ class Rigidbody2D;
 // It searches at once when a destination is first given or the grid's walls change
 // (a scan), every repathRate seconds of scaled time, and soon after the grid
 // recentres: each agent at its own moment of the next quarter second, so that a
-// crowd does not search all in one step. A search gives up after
-// maxSearchNodes nodes and the agent keeps the path it had. Off the grid it heads
-// straight for the destination until it is back on it; for a destination off the
-// grid or above the grid's ceiling it heads to the nearest point within. Without a destination, a grid, or a
-// path (the destination is walled off) it is idle: it brakes to a stop and tries
-// again at the next search. Enabled again, it starts from rest and searches at once.
+// crowd does not search all in one step. A search gives up after maxSearchNodes
+// nodes and the agent keeps the path it had. Off the grid it heads straight for the
+// destination until it is back on it; for a destination off the grid or above the
+// grid's ceiling it heads to the nearest point within. Without a destination, a
+// grid, or a path (the destination is walled off) it is idle: it brakes to a stop
+// and tries again at the next search. Enabled again, it starts from rest and
+// searches at once.
 //
 // Paths keep radius away from blocked nodes (rounded to whole nodes), and end on
 // the destination itself even when it lies closer to a wall than that.
@@ -27,11 +28,12 @@ class Rigidbody2D;
 // An object with a dynamic or kinematic Rigidbody2D (looked up when the agent wakes)
 // is moved in FixedUpdate by setting the body's velocity to the desired velocity
 // (allowing for its drag and gravity), so its contacts hold: it pushes and is
-// pushed, and goes through no solid collider. Such agents also steer apart where
-// their radii overlap, so a crowd that does not collide with itself still spreads. One with a static body is moved with
-// MovePosition; one without a body in Update through its transform. The agent
-// steers the way PathFollower does: speed and acceleration limits, turns of at most
-// rotationSpeed, braking in time to stop on the end.
+// pushed, and goes through no solid collider. Dynamic ones also steer apart where
+// their radii overlap, so a crowd that does not collide with itself still spreads.
+// One with a static body is moved with MovePosition; one without a body in Update
+// through its transform. The agent steers the way PathFollower does: speed and
+// acceleration limits, turns of at most rotationSpeed, braking in time to stop on
+// the end.
 class PathAgent : public Component {
  public:
   float maxSpeed = 3.0f;            // world units per second
