@@ -190,4 +190,32 @@ TEST_F(PathAgents, ASearchCutShortKeepsThePathItHad) {
   EXPECT_EQ(agent->pathPoints().back(), BaitAt());
 }
 
+TEST_F(PathAgents, TheRadiusComesFromTheBodysSolidColliders) {
+  struct Case {
+    const char* body;
+    float radius;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {R"({"type": "CircleCollider2D", "radius": 0.8},)", 0.8f},
+      {R"({"type": "BoxCollider2D", "size": [3, 1.4]},)", 0.7f},
+      {R"({"type": "PolygonCollider2D", "points": [[-1.6, 0], [0, 0.5], [1.6, 0], [0, -0.5]]},)", 0.5f},
+      {R"({"type": "BoxCollider2D", "size": [3, 1.4]}, {"type": "CircleCollider2D", "radius": 9, "isTrigger": true},)",
+       0.7f},
+      {R"({"type": "CircleCollider2D", "radius": 0.8}, {"type": "PathAgent", "radius": 0.25},)", 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    std::string components = c.body;
+    if (components.find("PathAgent") == std::string::npos)
+      components += R"({"type": "PathAgent"})";
+    else
+      components.pop_back();  // the trailing comma
+    WriteAsset("scenes/Body.json", R"({"objects": [{"name": "Fish", "components": [)" + components + "]}]}");
+    engine().LoadSceneNow("Body");
+    PathAgent* a = scene().Find("Fish")->GetComponent<PathAgent>();
+    EXPECT_NEAR(a->Radius(), c.radius, 1e-5f);
+  }
+}
+
 }  // namespace
