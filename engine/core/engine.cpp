@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
 #include "engine/data/scene_file.h"
 
@@ -24,6 +25,13 @@ Engine*& Current() {
   static Engine* current = nullptr;
   return current;
 }
+
+const bool timeRegistered [[maybe_unused]] = ProcessState::Register("time", [] {
+  Time::timeScale = 1.0;
+  Time::fixedDeltaTime = 0.02;
+  Time::maximumDeltaTime = 1.0 / 3.0;
+  Time::ResetClock();
+});
 
 }  // namespace
 

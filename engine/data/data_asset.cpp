@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 
 namespace eng {
@@ -33,5 +34,9 @@ DataAsset* Assets::LoadAny(const std::string& path) {
 }
 
 void Assets::UnloadAll() { Cache().clear(); }
+
+namespace {
+const bool registered [[maybe_unused]] = ProcessState::Register("data assets", [] { Assets::UnloadAll(); });
+}  // namespace
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/object_builder.h"
@@ -21,6 +22,8 @@ Library& Lib() {
   static auto* lib = new Library();
   return *lib;
 }
+
+const bool registered [[maybe_unused]] = ProcessState::Register("templates", [] { TemplateLibrary::UnloadAll(); });
 
 }  // namespace
 

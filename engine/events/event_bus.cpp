@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
 
@@ -62,6 +63,7 @@ class DelayedEvents final : public EngineSystem {
 
 const bool delayedEventsRegistered [[maybe_unused]] =
     EngineSystems::Register("events", 900, [] { return std::make_unique<DelayedEvents>(); });
+const bool stateRegistered [[maybe_unused]] = ProcessState::Register("event bus", [] { EventBus::Reset(); });
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "engine/physics/physics_settings.h"
 
-#include <cassert>
 #include <optional>
 
+#include "engine/core/check.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
 
@@ -27,7 +27,7 @@ PhysicsSettings::PhysicsSettings() {
 }
 
 int PhysicsSettings::Checked(int layer) {
-  assert(layer >= 0 && layer < kLayerCount && "a layer is 0..31");
+  SHEEP_CHECK(layer >= 0 && layer < kLayerCount, "a layer is 0..31, not " + std::to_string(layer));
   return layer;
 }
 
@@ -45,14 +45,15 @@ LayerMask PhysicsSettings::GetMask(std::initializer_list<std::string_view> names
   LayerMask mask;
   for (std::string_view name : names) {
     int layer = NameToLayer(name);
-    assert(layer >= 0 && "GetMask: no layer has this name");
-    if (layer >= 0) mask = mask.With(layer);
+    SHEEP_CHECK_OR_RETURN(layer >= 0, "GetMask: no layer is called \"" + std::string(name) + "\"", mask);
+    mask = mask.With(layer);
   }
   return mask;
 }
 
 void PhysicsSettings::SetLayerName(int layer, std::string name) {
-  assert((name.empty() || NameToLayer(name) < 0 || NameToLayer(name) == layer) && "layer names are unique");
+  SHEEP_CHECK(name.empty() || NameToLayer(name) < 0 || NameToLayer(name) == layer,
+              "layer names are unique; \"" + name + "\" is already layer " + std::to_string(NameToLayer(name)));
   names_[Checked(layer)] = std::move(name);
 }
 

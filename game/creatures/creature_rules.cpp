@@ -1,7 +1,7 @@
 #include "game/creatures/creature_rules.h"
 
-#include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/type_registry.h"
@@ -33,8 +33,8 @@ bool CallComponentMethod(eng::GameObject& object, const std::string& typeName, c
     const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
     if (!type || type->name != typeName) continue;
     const eng::MethodInfo* m = type->FindMethod(method);
-    assert(m && !m->takesArgument && "the component type does not register that method without an argument");
-    if (!m) return false;
+    SHEEP_CHECK_OR_RETURN(m && !m->takesArgument,
+                          typeName + " registers no method \"" + method + "\" without an argument", false);
     m->call(type->componentOwner(c.get()), nullptr);
     return true;
   }

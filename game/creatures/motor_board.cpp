@@ -1,6 +1,7 @@
 #include "game/creatures/motor_board.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
@@ -10,6 +11,8 @@
 namespace game {
 
 namespace {
+
+const bool registered [[maybe_unused]] = eng::ProcessState::Register("boat kill step", [] { MotorBoard::KillStepDone = nullptr; });
 constexpr double kWreckGoesAfter = 1.0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "game/inventory/tetris_slot.h"
 
 namespace game {
@@ -14,6 +15,15 @@ SHEEP_COMPONENT(TetrisInventory, [](eng::TypeBuilder<TetrisInventory>& t) {
   t.Field("CatridgeSlots", &TetrisInventory::CatridgeSlots);
   t.Field("SizeShopSlots", &TetrisInventory::SizeShopSlots);
 });
+
+namespace {
+const bool registered [[maybe_unused]] = eng::ProcessState::Register("inventory grids", [] {
+  TetrisInventory::instanceTetris = nullptr;
+  TetrisInventory::SlotArsenal_1 = nullptr;
+  TetrisInventory::SlotFuel = nullptr;
+  TetrisInventory::ShopSlots = nullptr;
+});
+}  // namespace
 
 TetrisSlot* GridWithTag(const char* tag) {
   eng::GameObject* o = eng::CurrentScene().FindWithTag(tag);

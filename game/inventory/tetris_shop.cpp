@@ -1,6 +1,7 @@
 #include "game/inventory/tetris_shop.h"
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_slot.h"
 
@@ -9,6 +10,13 @@ namespace game {
 SHEEP_COMPONENT(TetrisShop, [](eng::TypeBuilder<TetrisShop>& t) {
   t.Field("SizeShopSlots", &TetrisShop::SizeShopSlots);
 });
+
+namespace {
+const bool registered [[maybe_unused]] = eng::ProcessState::Register("shop grids", [] {
+  TetrisShop::instanceShop = nullptr;
+  TetrisShop::ShopSlots = nullptr;
+});
+}  // namespace
 
 void TetrisShop::Awake() {
   if (instanceShop) {

@@ -65,14 +65,6 @@ std::string MenuScene(const std::string& onClick = kDefaultClick) {
 
 class Widgets : public HudTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    TemplateLibrary::UnloadAll();
-  }
-  void TearDown() override {
-    HudTest::TearDown();
-    TemplateLibrary::UnloadAll();
-  }
   void LoadMenu() {
     WriteAsset("scenes/Menu.json", MenuScene());
     engine().LoadSceneNow("Menu");
