@@ -5,6 +5,7 @@
 
 #include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
+#include "engine/data/project_files.h"
 #include "engine/data/scene_file.h"
 
 namespace eng {
@@ -70,6 +71,7 @@ bool Engine::Exists() { return Current() != nullptr; }
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
 
 void Engine::LoadSceneNow(const std::string& name) {
+  ProjectFiles::LoadAll();
   // Build first, so that a bad file leaves the current scene as it is.
   std::unique_ptr<Scene> next = BuildSceneFromFile(name);
   ReplaceScene(std::move(next));

@@ -102,7 +102,9 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
     ReadContext::Scope s(ctx, "scale");
     const Json& sc = desc["scale"];
     if (sc.is_number()) {
-      t->SetLocalScale({sc.get<float>(), sc.get<float>()});
+      float k = 1;
+      ReadValue(k, sc, ctx);
+      t->SetLocalScale({k, k});
     } else {
       Vec2 v;
       ReadValue(v, sc, ctx);

@@ -37,10 +37,13 @@ GameObject* TemplateLibrary::Load(const std::string& path) {
     const std::string& p;
     ~Done() { l.loading.erase(p); }
   } done{lib, path};
-  Json desc = ReadJsonFile(AssetPath(path));
+  Json desc = ReadDataFile(path);
   ReadContext ctx(path);
-  GameObject* root = BuildObject(desc, ctx, *lib.store, nullptr);
-  ctx.RunFixups();
+  GameObject* root = ctx.Guard([&] {
+    GameObject* built = BuildObject(desc, ctx, *lib.store, nullptr);
+    ctx.RunFixups();
+    return built;
+  });
   lib.loaded[path] = root;
   return root;
 }
