@@ -164,7 +164,7 @@ void TypeRegistry::ReadFields(const TypeInfo& type, void* owner, const Json& fie
   if (!fields.is_object()) ctx.Fail("an object with the fields of " + type.name, fields);
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const std::string& key = it.key();
-    if (std::any_of(skip.begin(), skip.end(), [&](const char* s) { return key == s; })) continue;
+    if (key == "_comment" || std::any_of(skip.begin(), skip.end(), [&](const char* s) { return key == s; })) continue;
     ReadContext::Scope scope(ctx, key);
     const FieldInfo* f = type.FindField(key);
     if (!f) ctx.Fail("a field of " + type.name + " (" + type.FieldNames() + "); '" + key + "' is not one");
