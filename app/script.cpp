@@ -106,11 +106,8 @@ ScriptStep ReadStep(const Json& j, ReadContext& ctx) {
   return step;
 }
 
-}  // namespace
-
-Script ParseScript(const std::string& text, const std::string& fileName) {
-  Json j = eng::ParseJson(text, fileName);
-  ReadContext ctx(fileName);
+Script ReadSteps(const Json& j, ReadContext& ctx) {
+  const std::string& fileName = ctx.file();
   const Json* list = &j;
   if (j.is_object()) {
     if (!j.contains("steps")) ctx.Fail("a list of steps, or {\"steps\": [...]}");
@@ -135,9 +132,17 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
   return script;
 }
 
+}  // namespace
+
+Script ParseScript(const std::string& text, const std::string& fileName) {
+  Json j = eng::ParseJson(text, fileName);
+  ReadContext ctx(fileName);
+  return ctx.Guard([&] { return ReadSteps(j, ctx); });
+}
+
 Script LoadScript(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw eng::DataError(file, "", "the script file cannot be opened");
+  if (!in) throw eng::DataError(file, "", "expected a readable script file; it cannot be opened");
   std::stringstream text;
   text << in.rdbuf();
   return ParseScript(text.str(), file);
