@@ -68,35 +68,37 @@ ScriptStep ReadStep(const Json& j, ReadContext& ctx) {
     ReadContext::Scope s(ctx, k);
     ctx.Fail(std::string("no other key in a \"") + verb->key + "\" step; '" + k + "' is not known");
   }
-  ReadContext::Scope s(ctx, verb->key);
-  const Json& v = j[verb->key];
-  switch (step.kind) {
-    case Kind::Joystick:
-      if (v.is_null())
-        step.release = true;
-      else
-        eng::ReadValue(step.value, v, ctx);
-      if (step.value.x < -1 || step.value.x > 1 || step.value.y < -1 || step.value.y > 1)
-        ctx.Fail("joystick values from -1 to 1", v);
-      break;
-    case Kind::Press:
-    case Kind::Release:
-    case Kind::Tap:
-      eng::ReadValue(step.name, v, ctx);
-      if (step.name.empty()) ctx.Fail("a non-empty name", v);
-      break;
-    case Kind::PointerDown:
-    case Kind::PointerMove:
-    case Kind::PointerUp:
-      ReadPoint(step, v, ctx);
-      break;
-    case Kind::Screenshot:
-    case Kind::Dump:
-      eng::ReadValue(step.file, v, ctx);
-      if (step.file.empty()) ctx.Fail("a file name", v);
-      break;
-    case Kind::Quit:
-      break;
+  {
+    ReadContext::Scope s(ctx, verb->key);
+    const Json& v = j[verb->key];
+    switch (step.kind) {
+      case Kind::Joystick:
+        if (v.is_null())
+          step.release = true;
+        else
+          eng::ReadValue(step.value, v, ctx);
+        if (step.value.x < -1 || step.value.x > 1 || step.value.y < -1 || step.value.y > 1)
+          ctx.Fail("joystick values from -1 to 1", v);
+        break;
+      case Kind::Press:
+      case Kind::Release:
+      case Kind::Tap:
+        eng::ReadValue(step.name, v, ctx);
+        if (step.name.empty()) ctx.Fail("a non-empty name", v);
+        break;
+      case Kind::PointerDown:
+      case Kind::PointerMove:
+      case Kind::PointerUp:
+        ReadPoint(step, v, ctx);
+        break;
+      case Kind::Screenshot:
+      case Kind::Dump:
+        eng::ReadValue(step.file, v, ctx);
+        if (step.file.empty()) ctx.Fail("a file name", v);
+        break;
+      case Kind::Quit:
+        break;
+    }
   }
   if (j.contains("pointer")) {
     ReadContext::Scope sp(ctx, "pointer");

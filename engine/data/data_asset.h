@@ -65,7 +65,7 @@ struct FieldCodec<AssetRef<T>> : PlainCopy<AssetRef<T>> {
     try {
       out.asset = Assets::Load<T>(out.path);
     } catch (const DataError& e) {
-      ctx.Fail("a loadable data asset: " + std::string(e.what()));
+      ctx.FailNamed("a loadable data asset", e);
     }
   }
   static Json Write(const AssetRef<T>& r) { return r.asset ? Json(r.path) : Json(nullptr); }

@@ -80,7 +80,7 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
     try {
       prototype = TemplateLibrary::Load(path);
     } catch (const DataError& e) {
-      ctx.Fail("a loadable template: " + std::string(e.what()));
+      ctx.FailNamed("a loadable template", e);
     }
     o = CloneHierarchy(*prototype, scene, parent);
   } else {

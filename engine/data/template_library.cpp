@@ -64,7 +64,7 @@ void FieldCodec<TemplateRef>::Read(TemplateRef& out, const Json& j, ReadContext&
   try {
     out.prototype = TemplateLibrary::Load(out.path);
   } catch (const DataError& e) {
-    ctx.Fail("a loadable template: " + std::string(e.what()));
+    ctx.FailNamed("a loadable template", e);
   }
 }
 

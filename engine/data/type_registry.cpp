@@ -78,6 +78,11 @@ void ReadContext::Fail(const std::string& expected, const Json& found) const {
   throw DataError(file_, Place(), "expected " + expected + ", found " + kind + shown);
 }
 
+void ReadContext::FailNamed(const std::string& what, const DataError& inner) const {
+  if (inner.place().empty()) Fail(what + ": " + inner.what());
+  throw DataError(inner.file(), inner.place(), inner.expected() + "; named at " + file_ + " " + Place());
+}
+
 void ReadContext::FailFromLibrary(const std::exception& e) {
   std::string place = thrownAt_.empty() ? Place() : thrownAt_;
   thrownAt_.clear();

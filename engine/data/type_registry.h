@@ -38,6 +38,11 @@ class ReadContext {
   // "expected EXPECTED, found KIND EXCERPT", with a bounded excerpt of FOUND.
   [[noreturn]] void Fail(const std::string& expected, const Json& found) const;
 
+  // INNER went wrong in a file named here (a template, a data asset): a file that
+  // cannot be opened is a wrong name at this place; an error inside it is reported
+  // at its own place, followed by where it was named from.
+  [[noreturn]] void FailNamed(const std::string& what, const DataError& inner) const;
+
   // Runs READ; any exception of the JSON library escaping it becomes a DataError at
   // the place where it was thrown, so that no value of a file can stop the game.
   template <class F>
