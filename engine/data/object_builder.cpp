@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/data/template_library.h"
+#include "engine/physics/physics_settings.h"
 
 namespace eng {
 namespace {
@@ -89,10 +90,16 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
 
   o->name = Get<std::string>(desc, "name", ctx, fromTemplate ? o->name : std::string("GameObject"));
   o->tag = Get<std::string>(desc, "tag", ctx, o->tag);
-  o->layer = Get<int>(desc, "layer", ctx, o->layer);
-  if (o->layer < 0 || o->layer > 31) {
+  if (desc.contains("layer")) {
     ReadContext::Scope s(ctx, "layer");
-    ctx.Fail("a layer from 0 to 31", desc["layer"]);
+    const Json& layer = desc["layer"];
+    if (layer.is_string()) {
+      o->layer = PhysicsSettings::Project().NameToLayer(layer.get<std::string>());
+      if (o->layer < 0) ctx.Fail("a layer from 0 to 31 or the name of one in data/physics.json", layer);
+    } else {
+      ReadValue(o->layer, layer, ctx);
+      if (o->layer < 0 || o->layer > 31) ctx.Fail("a layer from 0 to 31", layer);
+    }
   }
   o->SetActive(Get<bool>(desc, "active", ctx, o->activeSelf()));
   Transform* t = o->transform();

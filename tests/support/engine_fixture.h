@@ -49,6 +49,13 @@ class EngineTest : public ::testing::Test {
     eng::TemplateLibrary::UnloadAll();
     eng::Assets::UnloadAll();
   }
+  // A new launch on the same assets folder: the engine and every process-wide state
+  // start again (settings files written since are read).
+  void Relaunch() {
+    engine_.reset();
+    eng::ProcessState::ResetAll();
+    engine_ = std::make_unique<eng::Engine>();
+  }
   eng::Engine& engine() { return *engine_; }
   eng::Scene& scene() { return engine_->scene(); }
   void Frames(int n) { engine_->RunFrames(n, 1.0 / 60.0); }
