@@ -21,7 +21,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_video.h"
 #include "engine/store/settings.h"
-#include "game/core/stored_keys.h"
+#include "game/core/scene_names.h"
 
 namespace app {
 namespace {

@@ -3,12 +3,13 @@
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/core/tags.h"
 
 namespace game {
 
 void AreaSee::OnTriggerEnter2D(eng::Collider2D* other) {
   eng::GameObject* seen = other->gameObject();
-  if (!seen->CompareTag("Player") && !seen->CompareTag("Fence")) return;
+  if (!seen->CompareTag(Tags::Player) && !seen->CompareTag(Tags::Fence)) return;
   if (TargetFish) TargetFish->target = seen->transform();
   if (appearence) appearence->SeeTarget();
 }

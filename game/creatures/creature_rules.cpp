@@ -6,6 +6,7 @@
 #include "engine/data/instantiate.h"
 #include "engine/data/type_registry.h"
 #include "game/core/manager_game.h"
+#include "game/core/tags.h"
 #include "game/submarine/player_control.h"
 
 namespace game::creatures {
@@ -17,7 +18,7 @@ void Face(eng::SpriteRenderer* sprite, const eng::PathAgent* agent) {
 
 bool IsPlayer(const eng::Collision2D& collision) {
   eng::GameObject* other = collision.gameObject();
-  return other && other->CompareTag("Player");
+  return other && other->CompareTag(Tags::Player);
 }
 
 bool BitePlayer(const eng::Collision2D& collision) {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_slot.h"
 
 namespace game {
@@ -50,9 +51,9 @@ void TetrisInventory::Awake() {
 }
 
 void TetrisInventory::Start() {
-  SlotFuel = GridWithTag("FuelSlot");
-  SlotArsenal_1 = GridWithTag("ArsenalSlot_1");
-  if (eng::CurrentScene().FindWithTag("ShopSlot")) ShopSlots = GridWithTag("ShopSlot");
+  SlotFuel = GridWithTag(Tags::FuelSlot);
+  SlotArsenal_1 = GridWithTag(Tags::ArsenalSlot_1);
+  if (eng::CurrentScene().FindWithTag(Tags::ShopSlot)) ShopSlots = GridWithTag(Tags::ShopSlot);
 }
 
 }  // namespace game

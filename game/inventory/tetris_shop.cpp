@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_slot.h"
 
@@ -26,6 +27,6 @@ void TetrisShop::Awake() {
   instanceShop = this;
 }
 
-void TetrisShop::Start() { ShopSlots = GridWithTag("ShopSlot"); }
+void TetrisShop::Start() { ShopSlots = GridWithTag(Tags::ShopSlot); }
 
 }  // namespace game
