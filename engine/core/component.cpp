@@ -1,6 +1,5 @@
 #include "engine/core/component.h"
 
-
 #include "engine/core/check.h"
 #include "engine/core/engine.h"
 

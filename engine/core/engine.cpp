@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/clock.h"
 #include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
 #include "engine/data/project_files.h"
@@ -32,6 +33,7 @@ const bool timeRegistered [[maybe_unused]] = ProcessState::Register("time", [] {
   Time::fixedDeltaTime = 0.02;
   Time::maximumDeltaTime = 1.0 / 3.0;
   Time::ResetClock();
+  Clock::UseSystem();
 });
 
 }  // namespace
@@ -45,6 +47,7 @@ Engine::Engine() {
   assert(!Current() && "only one Engine at a time");
   Current() = this;
   Time::ResetClock();
+  Clock::UseSystem();
   std::vector<SystemEntry> table = SystemTable();
   std::stable_sort(table.begin(), table.end(), [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
   for (const SystemEntry& e : table) systems_.push_back(e.factory());
@@ -158,6 +161,7 @@ void Engine::Frame(double frameSeconds) {
   ++Time::frameCount_;
   Time::unscaledDeltaTime_ = frameSeconds;
   Time::unscaledTime_ += frameSeconds;
+  Clock::Tick(frameSeconds);
   Time::deltaTime_ = std::min(frameSeconds, Time::maximumDeltaTime) * std::max(0.0, Time::timeScale);
   Time::time_ += Time::deltaTime_;
 
