@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/template_library.h"
 #include "engine/physics/physics_limits.h"
+#include "engine/physics/physics_settings.h"
 
 namespace eng {
 namespace {
@@ -114,7 +115,7 @@ GameObject* BuildOne(const Json& desc, ReadContext& ctx, Scene& scene, Transform
     try {
       prototype = TemplateLibrary::Load(path);
     } catch (const DataError& e) {
-      ctx.Fail("a loadable template: " + std::string(e.what()));
+      ctx.FailNamed("a loadable template", e);
     }
     CheckDepth(depth + HeightOf(*prototype), ctx);
     o = CloneHierarchy(*prototype, scene, parent);
@@ -124,10 +125,16 @@ GameObject* BuildOne(const Json& desc, ReadContext& ctx, Scene& scene, Transform
 
   o->name = Get<std::string>(desc, "name", ctx, fromTemplate ? o->name : std::string("GameObject"));
   o->tag = Get<std::string>(desc, "tag", ctx, o->tag);
-  o->layer = Get<int>(desc, "layer", ctx, o->layer);
-  if (o->layer < 0 || o->layer > 31) {
+  if (desc.contains("layer")) {
     ReadContext::Scope s(ctx, "layer");
-    ctx.Fail("a layer from 0 to 31", desc["layer"]);
+    const Json& layer = desc["layer"];
+    if (layer.is_string()) {
+      o->layer = PhysicsSettings::Project().NameToLayer(layer.get<std::string>());
+      if (o->layer < 0) ctx.Fail("a layer from 0 to 31 or the name of one in data/physics.json", layer);
+    } else {
+      ReadValue(o->layer, layer, ctx);
+      if (o->layer < 0 || o->layer > 31) ctx.Fail("a layer from 0 to 31", layer);
+    }
   }
   o->SetActive(Get<bool>(desc, "active", ctx, o->activeSelf()));
   Transform* t = o->transform();
@@ -142,10 +149,13 @@ GameObject* BuildOne(const Json& desc, ReadContext& ctx, Scene& scene, Transform
     ReadContext::Scope s(ctx, "scale");
     const Json& sc = desc["scale"];
     Vec2 v;
-    if (sc.is_number())
-      v = {sc.get<float>(), sc.get<float>()};
-    else
+    if (sc.is_number()) {
+      float k = 1;
+      ReadValue(k, sc, ctx);
+      v = {k, k};
+    } else {
       ReadValue(v, sc, ctx);
+    }
     if (!PointWithin(v, PhysicsLimits::kMaxScale).empty())
       ctx.Fail("a scale s or [sx, sy], each from " + std::to_string(static_cast<int>(-PhysicsLimits::kMaxScale)) +
                    " to " + std::to_string(static_cast<int>(PhysicsLimits::kMaxScale)),

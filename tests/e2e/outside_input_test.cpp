@@ -60,12 +60,19 @@ std::string OneObject(const std::string& components) {
 TEST(OutsideInput, SmallestReproducersEndAsDataErrors) {
   const std::string deepChildren =
       R"({"objects": [)" + Nested(R"({"children": [)", "{}", "]}", 10000) + "]}";
+  const std::string tall = Nested(R"({"children": [)", "{}", "]}", 60);
   struct Case {
     const char* what;
     std::string file, text, scene, place;
-    int code = 1;
+    Files more;
   } cases[] = {
-      {"children 10,000 deep", "scenes/Deep.json", deepChildren, "Deep", "levels deep"},
+      {"children 10,000 deep", "scenes/Deep.json", deepChildren, "Deep", "levels"},
+      {"children 120 deep", "scenes/Tall.json",
+       R"({"objects": [)" + Nested(R"({"children": [)", "{}", "]}", 120) + "]}", "Tall",
+       "a hierarchy at most 100 levels deep"},
+      {"a template 60 deep inside children 60 deep", "scenes/Stack.json",
+       R"({"objects": [)" + Nested(R"({"children": [)", R"({"template": "templates/tall.json"})", "]}", 60) + "]}",
+       "Stack", "a hierarchy at most 100 levels deep", {{"templates/tall.json", tall}}},
       {"children of a template 10,000 deep", "templates/deep.json", Nested(R"({"children": [)", "{}", "]}", 10000),
        "Deep", "templates/deep.json"},
       {"negative drag", "scenes/Drag.json", OneObject(R"({"type": "Rigidbody2D", "linearDrag": -1})"), "Drag",
@@ -82,17 +89,17 @@ TEST(OutsideInput, SmallestReproducersEndAsDataErrors) {
       {"negative density", "scenes/Density.json", OneObject(R"({"type": "CircleCollider2D", "density": -2})"),
        "Density", "/objects/0/components/0/density"},
       {"huge scale", "scenes/Scale.json", R"({"objects": [{"scale": 1e30}]})", "Scale", "/objects/0/scale"},
-      // Bad physics settings are reported and the defaults taken.
-      {"gravity beyond bounds", "data/physics.json", R"({"gravity": [0, -1e30]})", "Core", "/gravity", 0},
+      {"gravity beyond bounds", "data/physics.json", R"({"gravity": [0, -1e30]})", "Core", "/gravity"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Files files{{c.file, c.text}};
+    Files files = c.more;
+    files.emplace_back(c.file, c.text);
     // A template is reached through a scene that uses it.
     if (c.file.starts_with("templates/"))
       files.emplace_back("scenes/" + c.scene + ".json", R"({"objects": [{"template": ")" + c.file + R"("}]})");
     Outcome run = RunWith(files, c.scene);
-    EXPECT_EQ(run.code, c.code) << run.err.substr(0, 400);
+    EXPECT_EQ(run.code, 1) << run.err.substr(0, 400);
     EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err.substr(0, 400);
     EXPECT_NE(run.err.find(c.place), std::string::npos) << run.err.substr(0, 400);
   }
