@@ -15,6 +15,7 @@ class VirtualCamera;
 namespace game {
 
 class CameraController;
+class Generator;
 class LiveManager;
 class Speedometer;
 
@@ -42,6 +43,7 @@ class DiveStart : public eng::Component {
   eng::Ref<CameraController> MC;
   eng::Ref<eng::MovingGrid> proceduralGrid;
   eng::Ref<eng::Transform> PathFinder;
+  eng::Ref<Generator> Pr_generator;  // follows the submarine through the cells
   // The submarine this set-up made.
   eng::Ref<eng::GameObject> sheep;
 

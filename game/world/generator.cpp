@@ -122,7 +122,9 @@ void Generator::Populate(int index) {
       ++object.CountRegenerate;
     }
     if (!object.Monster) break;
-    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, 90);
+    // Unturned: the templates are drawn upright and facing right, so a quarter turn
+    // would stand every fish on its tail.
+    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, 0);
     cell.CreateMonster.emplace_back(copy);
     rescan.Add(*copy);
     auto* link = copy->GetComponent<MonstrCellManager>();

@@ -17,12 +17,12 @@ class PathRescanTest : public WorldTest {
     CopyAsset("templates/world/rock.json");
     CopyAsset("art/world/rock_large.svg");
   }
-  // Whether a straight line from the fish's path crosses the rock's box (turned upright).
+  // Whether the fish's path crosses the rock's box.
   static bool ThroughRock(const std::vector<eng::Vec2>& path) {
     for (size_t i = 1; i < path.size(); ++i)
       for (int k = 0; k <= 20; ++k) {
         const eng::Vec2 p = path[i - 1] + (path[i] - path[i - 1]) * (k / 20.0f);
-        if (std::abs(p.x - 25) < 0.7f && std::abs(p.y + 5) < 1.15f) return true;
+        if (std::abs(p.x - 25) < 1.15f && std::abs(p.y + 5) < 0.7f) return true;
       }
     return false;
   }
