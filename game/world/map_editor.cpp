@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/asset_path.h"
+#include "engine/data/data_error.h"
 #include "engine/hud/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -189,20 +190,29 @@ void MapEditor::Redraw() {
   if (!g) return;
   eng::GameObject* view = eng::CurrentScene().CreateObject("EditorView");
   view_ = view;
+  try {
+    DrawView(*g, *view);
+  } catch (const eng::DataError& e) {
+    eng::Log::Error(std::string("MapEditor: the view cannot be drawn: ") + e.what());
+  }
+}
+
+void MapEditor::DrawView(Generator& shown, eng::GameObject& view) {
+  Generator* g = &shown;
   const float s = g->StepGrid;
   for (int k = 0; k <= static_cast<int>(std::floor(g->WigthArea / s)); ++k)
-    Line(*view, {k * s, 0}, {k * s, -g->HeigthArea}, g->ColorGrid);
+    Line(view, {k * s, 0}, {k * s, -g->HeigthArea}, g->ColorGrid);
   for (int k = 0; k <= static_cast<int>(std::floor(g->HeigthArea / s)); ++k)
-    Line(*view, {0, -k * s}, {g->WigthArea, -k * s}, g->ColorGrid);
+    Line(view, {0, -k * s}, {g->WigthArea, -k * s}, g->ColorGrid);
   if (GameCell* table = g->W_GameCell.Get())
     for (const CellGameArea& cell : table->gameCell) {
       if (!g->Player) {
         eng::Color c = g->WorkCell;
         c.a = static_cast<float>(cell.monster.size()) / 15.0f;
-        Square(*view, cell.Coordinate, s, c, kViewOrder - 1);
+        Square(view, cell.Coordinate, s, c, kViewOrder - 1);
       }
       for (const GeneratorOBJ& o : cell.monster) {
-        eng::GameObject* icon = eng::CurrentScene().CreateObject("Icon", view->transform());
+        eng::GameObject* icon = eng::CurrentScene().CreateObject("Icon", view.transform());
         icon->transform()->SetPosition({o.position.x, o.position.y, 0});
         auto* r = icon->AddComponent<eng::SpriteRenderer>();
         const char* art = IconOf(o.Monster.prototype ? o.Monster.prototype->name : "");
@@ -213,10 +223,10 @@ void MapEditor::Redraw() {
     }
   if (eng::Transform* player = g->Player.Get()) {
     const float side = player->localScale().x * s;
-    Square(*view, g->CoordToCell(player->position()).xy(), side, g->PlayerArea, kViewOrder + 2);
-    for (const CellGameArea& probe : Generator::probeArea) Square(*view, probe.Coordinate, side, g->GoodArea, kViewOrder - 1);
+    Square(view, g->CoordToCell(player->position()).xy(), side, g->PlayerArea, kViewOrder + 2);
+    for (const CellGameArea& probe : Generator::probeArea) Square(view, probe.Coordinate, side, g->GoodArea, kViewOrder - 1);
     for (const auto& cell : g->ActiveCell)
-      if (cell) Square(*view, cell->Coordinate, side, g->BadArea, kViewOrder - 1);
+      if (cell) Square(view, cell->Coordinate, side, g->BadArea, kViewOrder - 1);
   }
 }
 

@@ -50,6 +50,7 @@ class MapEditor : public eng::Component {
 
  private:
   eng::Vec2 PointerWorld() const;
+  void DrawView(Generator& shown, eng::GameObject& view);
   eng::Ref<eng::GameObject> view_;
   int playerRedraw_ = 0;
 };

@@ -30,7 +30,7 @@ void WorldTest::LoadSea(const std::vector<std::string>& table, eng::Vec2 at, con
   WriteAsset("scenes/Sea.json", R"({"objects": [
     {"id": "sub", "name": "Sub", "tag": "Player", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
                                     R"(]},
-    {"name": "World", "components": [{"type": "Generator", "StepGrid": 10, "Player": "sub",
+    {"id": "world", "name": "World", "components": [{"type": "Generator", "StepGrid": 10, "Player": "sub",
      "W_GameCell": "data/cells.json"}]})" + story + extraObjects + "]}");
   engine().LoadSceneNow("Sea");
   generator = scene().Find("World")->GetComponent<game::Generator>();
