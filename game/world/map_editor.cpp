@@ -79,12 +79,15 @@ void MapEditor::SetEraser() {
 }
 
 eng::Vec2 MapEditor::PointerWorld() const {
+  // The pointer that is down (its position is current inside its own down hook), the
+  // right button first; else where the primary pointer was last.
   eng::EventSystem& events = eng::EventSystem::Get();
-  std::optional<eng::Vec2> screen = events.IsPointerHeld(eng::PointerEventData::kMouseRight)
-                                        ? events.PointerPosition(eng::PointerEventData::kMouseRight)
-                                        : std::optional<eng::Vec2>(events.PrimaryPosition());
+  std::optional<eng::Vec2> screen;
+  for (int id : {eng::PointerEventData::kMouseRight, eng::PointerEventData::kMouseLeft, 0, 1, 2, 3, 4})
+    if (!screen && events.IsPointerHeld(id)) screen = events.PointerPosition(id);
+  if (!screen) screen = events.PrimaryPosition();
   eng::Camera* main = eng::Camera::main();
-  if (!main || !screen) return {};
+  if (!main) return {};
   return main->ScreenToWorldPoint({screen->x, screen->y, 0}).xy();
 }
 
