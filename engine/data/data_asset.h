@@ -13,6 +13,8 @@ class DataAsset {
  public:
   virtual ~DataAsset() = default;
   const std::string& assetPath() const { return assetPath_; }
+  // Called once when the asset has been read, before anyone is handed it.
+  virtual void OnLoaded() {}
 
  private:
   friend class Assets;
