@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "game/inventory/tetris_slot.h"
+#include "game/world/monstr_cell_manager.h"
 
 namespace game {
 
@@ -14,12 +15,21 @@ void collectable::Awake() {
   eng::GameObject* bag = eng::CurrentScene().FindWithTag("PlayerInventory");
   inventory = bag ? bag->GetComponent<TetrisSlot>() : nullptr;
   if (!bag) eng::Destroy(gameObject());
+  MCM = GetComponent<MonstrCellManager>();
 }
 
 void collectable::AddInInventary() {
   TetrisSlot* bag = inventory.Get();
-  if (!bag || !bag->addInFirstSpace(itemTetris.Get(), gameObject())) return;
-  eng::Destroy(gameObject());
+  MonstrCellManager* cell = MCM.Get();
+  const eng::RecordRef<ActionObject> step = cell ? cell->missionOBJ : eng::RecordRef<ActionObject>();
+  if (!bag || !bag->addInFirstSpace(itemTetris.Get(), gameObject(), step)) return;
+  if (!cell) {
+    eng::Destroy(gameObject());
+    return;
+  }
+  // The step goes with the item into the grid: taking it is no loss of a mission object.
+  cell->missionOBJ = nullptr;
+  cell->destroy();
 }
 
 }  // namespace game

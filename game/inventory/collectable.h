@@ -7,10 +7,13 @@
 
 namespace game {
 
+class MonstrCellManager;
 class TetrisSlot;
 
 // A world item that the submarine can take into its main grid (the grid tagged
 // "PlayerInventory"). In a scene without that grid the item removes itself at once.
+// An item the generator made leaves the sea through its cell link (MonstrCellManager),
+// carrying its mission step into the grid.
 class collectable : public eng::Component {
  public:
   eng::Vec3 posToGo;
@@ -23,6 +26,7 @@ class collectable : public eng::Component {
 
  private:
   eng::Ref<TetrisSlot> inventory;
+  eng::Ref<MonstrCellManager> MCM;
 };
 
 }  // namespace game

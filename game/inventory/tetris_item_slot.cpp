@@ -13,7 +13,9 @@
 #include "game/inventory/tetris_item.h"
 #include "game/inventory/tetris_list_itens.h"
 #include "game/inventory/tetris_slot.h"
+#include "engine/events/event_bus.h"
 #include "game/submarine/player_controller.h"
+#include "game/world/monstr_cell_manager.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/e_torpedo.h"
 #include "game/weapons/fuel.h"
@@ -35,6 +37,7 @@ void TetrisItemSlot::Fields(eng::TypeBuilder<TetrisItemSlot>& t) {
   t.Field("CountInSlot", &TetrisItemSlot::CountInSlot);
   t.Field("Filling", &TetrisItemSlot::Filling);
   t.Field("old_slot", &TetrisItemSlot::old_slot);
+  t.RuntimeField("missionOBJ", &TetrisItemSlot::missionOBJ);
   t.Field("GO_CountItem", &TetrisItemSlot::GO_CountItem);
   t.Field("GO_FillingItem", &TetrisItemSlot::GO_FillingItem);
   t.Field("T_CountItem", &TetrisItemSlot::T_CountItem);
@@ -53,6 +56,18 @@ std::string Pair(float x, float y) {
     return std::string(buf);
   };
   return "(" + one(x) + ", " + one(y) + ")";
+}
+
+// Calls METHOD of the component of type TYPENAME on OBJECT by its registered name, for
+// components of subsystems this one does not build on.
+void CallRegistered(eng::GameObject& object, const std::string& typeName, const std::string& method,
+                    const eng::Json& argument) {
+  for (const auto& c : object.components()) {
+    const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
+    if (!type || type->name != typeName) continue;
+    if (const eng::MethodInfo* m = type->FindMethod(method)) m->call(type->componentOwner(c.get()), &argument);
+    return;
+  }
 }
 
 void ClearDescription() {
@@ -205,6 +220,12 @@ void TetrisItemSlot::EndOnInterface() {
     return;
   }
   target->Place(*this, cell);
+  if (ActionObject* step = missionOBJ.Get();
+      step && step->WhatToDo == TypeOfAction::Employ &&
+      (target->MyType == TypeInventory::Fuel || target->MyType == TypeInventory::Catridge)) {
+    step->Deactivate = true;
+    if (auto e = eng::EventBus::CreateEvent("OnDeactivateActiveOBJ")) eng::EventBus::Trigger(e->SetBool("gameItems", true));
+  }
   eng::Log::Info("Position: " + Pair(RT_slot->anchoredPosition.x, RT_slot->anchoredPosition.y));
 }
 
@@ -232,6 +253,15 @@ bool TetrisItemSlot::DropIntoSea() {
     if (auto* c = copy->GetComponent<Torpedo>()) c->CountBullet = CountInSlot;
   } else if (tag == "ETorpedo") {
     if (auto* c = copy->GetComponent<ETorpedo>()) c->CountBullet = CountInSlot;
+  }
+  ActionObject* step = missionOBJ.Get();
+  if (auto* cell = copy->GetComponent<MonstrCellManager>(); cell && step) {
+    step->WorkPiece = copy;
+    cell->missionOBJ = missionOBJ;
+    // The step is the story line's own record, so the line already holds the change.
+    eng::GameObject* dialogue = scene.FindWithTag("UI_Manager");
+    if (dialogue && !step->Deactivate && step->WhatToDo == TypeOfAction::Take)
+      CallRegistered(*dialogue, "UI_Manager", "ContinueDialogue", eng::Json(-1));
   }
   eng::Destroy(gameObject());
   return true;

@@ -5,10 +5,12 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/data/data_asset.h"
+#include "engine/data/record_ref.h"
 #include "engine/hud/canvas_group.h"
 #include "engine/hud/image.h"
 #include "engine/hud/rect_transform.h"
 #include "engine/hud/text.h"
+#include "game/missions/action_object.h"
 
 namespace game {
 
@@ -47,6 +49,8 @@ class TetrisItemSlot : public eng::Component {
   float Filling = 0;
   // The grid it stood in before the current drag; equal to slots at rest.
   eng::Ref<TetrisSlot> old_slot;
+  // The mission step this item belongs to, or none.
+  eng::RecordRef<ActionObject> missionOBJ;
 
   // The filling badge's text for a filling level: the whole number nearest to it,
   // no leading zeros and nothing for 0, then "%".

@@ -150,7 +150,7 @@ bool TetrisSlot::FindFirstSpace(ItemSize size) {
   return false;
 }
 
-bool TetrisSlot::addInFirstSpace(TetrisItem* item, eng::GameObject* T) {
+bool TetrisSlot::addInFirstSpace(TetrisItem* item, eng::GameObject* T, const eng::RecordRef<ActionObject>& missionOBJ) {
   if (!item || !T) return false;
   int a = item->currentStackSize;
   if (int counted = CountBulletOf(*T); counted >= 0) {
@@ -178,6 +178,15 @@ bool TetrisSlot::addInFirstSpace(TetrisItem* item, eng::GameObject* T) {
   if (!placed) return false;
   placed->CountInSlot = a;
   placed->gameObject()->tag = T->tag;
+  placed->missionOBJ = missionOBJ;
+  if (ActionObject* step = missionOBJ.Get()) {
+    if (step->WhatToDo == TypeOfAction::Take) {
+      step->Deactivate = true;
+      if (auto e = eng::EventBus::CreateEvent("OnDeactivateActiveOBJ")) eng::EventBus::Trigger(*e);
+    }
+    if (step->WhatToDo == TypeOfAction::Deliver)
+      if (auto e = eng::EventBus::CreateEvent("OnShowMissionTarget")) eng::EventBus::Trigger(*e);
+  }
   if (T->CompareTag("Fuel")) {
     if (auto* fuel = T->GetComponent<Fuel>()) placed->Filling = fuel->Filling;
   } else if (T->CompareTag("Buoy")) {

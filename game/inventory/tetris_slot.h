@@ -6,10 +6,12 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/data/data_asset.h"
+#include "engine/data/record_ref.h"
 #include "engine/data/template_library.h"
 #include "game/inventory/inventory_config.h"
 #include "game/inventory/tetris_item.h"
 #include "game/inventory/type_inventory.h"
+#include "game/missions/action_object.h"
 
 namespace game {
 
@@ -68,8 +70,11 @@ class TetrisSlot : public eng::Component {
   // Picks up one world object T of kind ITEM: tops up the open stacks of its kind in
   // list order, then places the rest as a new item on the first free rectangle,
   // searching column by column. Without room it shows "НЕТ МЕСТА В РЮКЗАКЕ" and
-  // returns false; stacks already topped up keep their counts.
-  bool addInFirstSpace(TetrisItem* item, eng::GameObject* T);
+  // returns false; stacks already topped up keep their counts. A new item carries the
+  // mission step MISSIONOBJ: taking it completes a Take step, and a Deliver step shows
+  // its target; an amount merged whole into stacks touches no step.
+  bool addInFirstSpace(TetrisItem* item, eng::GameObject* T,
+                       const eng::RecordRef<ActionObject>& missionOBJ = eng::RecordRef<ActionObject>());
 
   // The placed items still alive, in list order.
   std::vector<TetrisItemSlot*> Items() const;
