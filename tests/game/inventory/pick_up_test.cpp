@@ -32,13 +32,6 @@ class PickUpTest : public BagTest {
                      R"({"type": "TetrisItemSlot", "item": "data/items/)" + kind + R"(.json"}]})");
     }
   }
-  // Offers the world item KIND to the main grid; the placed item it made, or null.
-  TetrisItemSlot* PickUp(const std::string& kind) {
-    eng::GameObject* w = World(kind);
-    const size_t before = Grid("Main")->itensInBag.size();
-    if (!Grid("Main")->addInFirstSpace(w->GetComponent<game::collectable>()->itemTetris.Get(), w)) return nullptr;
-    return Grid("Main")->itensInBag.size() > before ? Grid("Main")->itensInBag.back().Get() : nullptr;
-  }
   int Notices() { return notices_; }
   void CountNotices() {
     notices_ = 0;
