@@ -81,6 +81,8 @@ void TetrisSlot::Place(TetrisItemSlot& item, eng::Vec2 cell) {
   if (TetrisSlot* from = item.slots.Get()) from->TakeOut(item);
   if (item.item) SetCells(cell, item.item->itemSize, 1);
   itensInBag.emplace_back(&item);
+  // The array now holds placed items: the grid's own initialisation, if still to come, keeps it.
+  FilledIn = true;
   item.startPosition = cell;
   item.slots = this;
   item.old_slot = this;
