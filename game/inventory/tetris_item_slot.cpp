@@ -16,10 +16,8 @@
 #include "engine/events/event_bus.h"
 #include "game/submarine/player_controller.h"
 #include "game/world/monstr_cell_manager.h"
-#include "game/weapons/bullet.h"
-#include "game/weapons/e_torpedo.h"
+#include "game/weapons/ammunition_count.h"
 #include "game/weapons/fuel.h"
-#include "game/weapons/torpedo.h"
 #include "game/weapons/world_random.h"
 
 namespace game {
@@ -247,12 +245,8 @@ bool TetrisItemSlot::DropIntoSea() {
   const std::string& tag = gameObject()->tag;
   if (tag == "Fuel") {
     if (auto* c = copy->GetComponent<Fuel>()) c->Filling = Filling;
-  } else if (tag == "Bullet") {
-    if (auto* c = copy->GetComponent<Bullet>()) c->CountBullet = CountInSlot;
-  } else if (tag == "Torpedo") {
-    if (auto* c = copy->GetComponent<Torpedo>()) c->CountBullet = CountInSlot;
-  } else if (tag == "ETorpedo") {
-    if (auto* c = copy->GetComponent<ETorpedo>()) c->CountBullet = CountInSlot;
+  } else if (tag == "Bullet" || tag == "Torpedo" || tag == "ETorpedo") {
+    if (int* rounds = CountBulletOf(*copy)) *rounds = CountInSlot;
   }
   ActionObject* step = missionOBJ.Get();
   if (auto* cell = copy->GetComponent<MonstrCellManager>(); cell && step) {
