@@ -16,6 +16,7 @@
 #include "game/submarine/player_control.h"
 #include "game/submarine/speedometer.h"
 #include "game/weapons/weapoon.h"
+#include "game/world/generator.h"
 
 namespace game {
 namespace {
@@ -70,6 +71,7 @@ void DiveStart::Start() {
   pc->Contact = Contact;
   pc->_pathfinder = PathFinder;
   if (eng::MovingGrid* grid = proceduralGrid.Get()) grid->target = pc->transform();
+  if (Generator* g = Pr_generator.Get()) g->Player = pc->transform();
   if (eng::VirtualCamera* v = VCamera.Get()) {
     v->follow = pc->transform();
     v->SnapToTarget();
@@ -103,6 +105,7 @@ SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
   t.Field("MC", &DiveStart::MC);
   t.Field("proceduralGrid", &DiveStart::proceduralGrid);
   t.Field("PathFinder", &DiveStart::PathFinder);
+  t.Field("Pr_generator", &DiveStart::Pr_generator);
   t.Field("sheep", &DiveStart::sheep);
   t.Field("startInventary", &DiveStart::startInventary);
   t.Field("MyInventary", &DiveStart::MyInventary);

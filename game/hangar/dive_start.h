@@ -17,6 +17,7 @@ class VirtualCamera;
 namespace game {
 
 class CameraController;
+class Generator;
 class LiveManager;
 class Speedometer;
 class StartInventary;
@@ -45,6 +46,7 @@ class DiveStart : public eng::Component {
   eng::Ref<CameraController> MC;
   eng::Ref<eng::MovingGrid> proceduralGrid;
   eng::Ref<eng::Transform> PathFinder;
+  eng::Ref<Generator> Pr_generator;  // follows the submarine through the cells
   // The submarine this set-up made.
   eng::Ref<eng::GameObject> sheep;
   // The starting kit, and the inventory carried from the base.
