@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
@@ -63,7 +64,9 @@ void CallRegistered(eng::GameObject& object, const std::string& typeName, const 
   for (const auto& c : object.components()) {
     const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
     if (!type || type->name != typeName) continue;
-    if (const eng::MethodInfo* m = type->FindMethod(method)) m->call(type->componentOwner(c.get()), &argument);
+    const eng::MethodInfo* m = type->FindMethod(method);
+    SHEEP_CHECK_OR_RETURN(m && m->takesArgument, typeName + " registers no method \"" + method + "\" with an argument");
+    m->call(type->componentOwner(c.get()), &argument);
     return;
   }
 }
