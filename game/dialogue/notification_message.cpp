@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/events/event_bus.h"
+#include "game/core/event_names.h"
 
 namespace game {
 
@@ -13,11 +14,11 @@ SHEEP_COMPONENT(NotificationMessage, [](eng::TypeBuilder<NotificationMessage>& t
 });
 
 void NotificationMessage::Awake() {
-  eng::EventBus::Subscribe("OnImportantNotification", this, &NotificationMessage::ShowMessage, 100);
+  eng::EventBus::Subscribe(Events::OnImportantNotification, this, &NotificationMessage::ShowMessage, 100);
 }
 
 void NotificationMessage::OnDestroy() {
-  eng::EventBus::Unsubscribe("OnImportantNotification", this, &NotificationMessage::ShowMessage);
+  eng::EventBus::Unsubscribe(Events::OnImportantNotification, this, &NotificationMessage::ShowMessage);
 }
 
 void NotificationMessage::ShowMessage(eng::GameEvent& event) {

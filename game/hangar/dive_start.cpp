@@ -10,6 +10,7 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/store/settings.h"
 #include "game/camera/camera_controller.h"
+#include "game/core/event_names.h"
 #include "game/core/stored_keys.h"
 #include "game/inventory/start_inventary.h"
 #include "game/submarine/live_manager.h"
@@ -35,9 +36,9 @@ std::string DiveStart::ChosenModel() {
   return store.GetString(StoredKeys::Sheep);
 }
 
-void DiveStart::Awake() { eng::EventBus::Subscribe("OnGameStart", this, &DiveStart::OnGameStart, 100); }
+void DiveStart::Awake() { eng::EventBus::Subscribe(Events::OnGameStart, this, &DiveStart::OnGameStart, 100); }
 
-void DiveStart::OnDestroy() { eng::EventBus::Unsubscribe("OnGameStart", this, &DiveStart::OnGameStart); }
+void DiveStart::OnDestroy() { eng::EventBus::Unsubscribe(Events::OnGameStart, this, &DiveStart::OnGameStart); }
 
 void DiveStart::OnGameStart(eng::GameEvent& event) {
   if (event.GetInt("CountCalls") > 0) return;
@@ -85,7 +86,7 @@ void DiveStart::Start() {
   if (CameraController* c = MC.Get()) c->player = pc;
   if (Weapoon* gun = sub->GetComponentInChildren<Weapoon>()) gun->CurrentBullet = ArrayBullet;
   // No base exists yet to come back from, so every dive starts from the starting kit.
-  if (auto e = eng::EventBus::CreateEvent("OnGameStart"))
+  if (auto e = eng::EventBus::CreateEvent(Events::OnGameStart))
     eng::EventBus::Trigger(e->SetInt("SourceLoadInventory", 0).SetInt("CountCalls", 0));
 }
 

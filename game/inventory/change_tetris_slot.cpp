@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/hud/pointer_event_data.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_item_slot.h"
 #include "game/inventory/tetris_slot.h"
 
@@ -12,8 +13,8 @@ SHEEP_COMPONENT(ChangeTetrisSlot, [](eng::TypeBuilder<ChangeTetrisSlot>& t) {
 });
 
 bool ChangeTetrisSlot::Accepts(TypeInventory type, const std::string& tag) {
-  if (type == TypeInventory::Catridge) return tag == "Bullet" || tag == "Torpedo" || tag == "ETorpedo";
-  if (type == TypeInventory::Fuel) return tag == "Fuel";
+  if (type == TypeInventory::Catridge) return tag == Tags::Bullet || tag == Tags::Torpedo || tag == Tags::ETorpedo;
+  if (type == TypeInventory::Fuel) return tag == Tags::Fuel;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "game/inventory/collectable.h"
 
 #include "engine/core/engine.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_slot.h"
 #include "game/world/monstr_cell_manager.h"
 
@@ -12,7 +13,7 @@ SHEEP_COMPONENT(collectable, [](eng::TypeBuilder<collectable>& t) {
 });
 
 void collectable::Awake() {
-  eng::GameObject* bag = eng::CurrentScene().FindWithTag("PlayerInventory");
+  eng::GameObject* bag = eng::CurrentScene().FindWithTag(Tags::PlayerInventory);
   inventory = bag ? bag->GetComponent<TetrisSlot>() : nullptr;
   if (!bag) eng::Destroy(gameObject());
   MCM = GetComponent<MonstrCellManager>();

@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/events/event_bus.h"
 #include "engine/hud/screen.h"
+#include "game/core/event_names.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void Functionalities::ShowMyInventory(bool show) {
     panel->SetSize(eng::Screen::size());
   }
   if (mode_game) mode_game->SetActive(!show);
-  if (auto e = eng::EventBus::CreateEvent("OnShowWorkMenuBase")) eng::EventBus::Trigger(e->SetBool("Showing", !show));
+  if (auto e = eng::EventBus::CreateEvent(Events::OnShowWorkMenuBase)) eng::EventBus::Trigger(e->SetBool("Showing", !show));
 }
 
 void Functionalities::changeDescription(const std::string& title, const std::string& body, int,

@@ -1,5 +1,6 @@
 #include "game/inventory/items_marker.h"
 
+#include "game/core/tags.h"
 #include "game/inventory/collectable.h"
 #include "game/submarine/player_control.h"
 
@@ -24,7 +25,7 @@ void ItemsMarker::Awake() {
 }
 
 void ItemsMarker::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other || !other->CompareTag(Tags::Player)) return;
   if (Image) Image->SetActive(true);
   PlayerControl* pc = other->GetComponentInParent<PlayerControl>();
   if (!pc) return;
@@ -34,7 +35,7 @@ void ItemsMarker::OnTriggerEnter2D(eng::Collider2D* other) {
 }
 
 void ItemsMarker::OnTriggerExit2D(eng::Collider2D* other) {
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other || !other->CompareTag(Tags::Player)) return;
   if (Image) Image->SetActive(false);
   if (PlayerControl* pc = Pl.Get()) {
     auto& list = pc->WhatToCollect;

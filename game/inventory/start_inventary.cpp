@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_item_slot.h"
 #include "game/inventory/tetris_slot.h"
 
@@ -22,15 +23,15 @@ eng::GameObject* GridObject(const char* tag) { return eng::CurrentScene().FindWi
 }  // namespace
 
 void StartInventary::SaveInventary() {
-  if (eng::GameObject* o = GridObject("FuelSlot")) FillingInInventary(o, FuelSlot);
-  if (eng::GameObject* o = GridObject("PlayerInventory")) FillingInInventary(o, ItemSlot);
-  if (eng::GameObject* o = GridObject("ArsenalSlot_1")) FillingInInventary(o, Ars1Slot);
+  if (eng::GameObject* o = GridObject(Tags::FuelSlot)) FillingInInventary(o, FuelSlot);
+  if (eng::GameObject* o = GridObject(Tags::PlayerInventory)) FillingInInventary(o, ItemSlot);
+  if (eng::GameObject* o = GridObject(Tags::ArsenalSlot_1)) FillingInInventary(o, Ars1Slot);
 }
 
 void StartInventary::LoadInventary() {
-  if (eng::GameObject* o = GridObject("FuelSlot")) FillingOutInventory(o, FuelSlot, "FuelSlot");
-  if (eng::GameObject* o = GridObject("PlayerInventory")) FillingOutInventory(o, ItemSlot, "ItemSlot");
-  if (eng::GameObject* o = GridObject("ArsenalSlot_1")) FillingOutInventory(o, Ars1Slot, "Ars1Slot");
+  if (eng::GameObject* o = GridObject(Tags::FuelSlot)) FillingOutInventory(o, FuelSlot, "FuelSlot");
+  if (eng::GameObject* o = GridObject(Tags::PlayerInventory)) FillingOutInventory(o, ItemSlot, "ItemSlot");
+  if (eng::GameObject* o = GridObject(Tags::ArsenalSlot_1)) FillingOutInventory(o, Ars1Slot, "Ars1Slot");
 }
 
 void StartInventary::FillingInInventary(eng::GameObject* slot, SaveTetrisSlot& saveslot) {

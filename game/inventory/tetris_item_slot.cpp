@@ -9,6 +9,8 @@
 #include "engine/data/instantiate.h"
 #include "engine/hud/event_system.h"
 #include "engine/hud/pointer_event_data.h"
+#include "game/core/event_names.h"
+#include "game/core/tags.h"
 #include "game/inventory/collectable.h"
 #include "game/inventory/functionalities.h"
 #include "game/inventory/tetris_item.h"
@@ -225,7 +227,7 @@ void TetrisItemSlot::EndOnInterface() {
       step && step->WhatToDo == TypeOfAction::Employ &&
       (target->MyType == TypeInventory::Fuel || target->MyType == TypeInventory::Catridge)) {
     step->Deactivate = true;
-    if (auto e = eng::EventBus::CreateEvent("OnDeactivateActiveOBJ")) eng::EventBus::Trigger(e->SetBool("gameItems", true));
+    if (auto e = eng::EventBus::CreateEvent(Events::OnDeactivateActiveOBJ)) eng::EventBus::Trigger(e->SetBool("gameItems", true));
   }
   eng::Log::Info("Position: " + Pair(RT_slot->anchoredPosition.x, RT_slot->anchoredPosition.y));
 }
@@ -246,9 +248,9 @@ bool TetrisItemSlot::DropIntoSea() {
   const float r1 = WorldRandom::Range(1, 2.5f), r2 = WorldRandom::Range(1, 2);
   eng::GameObject* copy = eng::Instantiate(*world, eng::Vec3(at.x + r1, at.y + r2, 0), 0);
   const std::string& tag = gameObject()->tag;
-  if (tag == "Fuel") {
+  if (tag == Tags::Fuel) {
     if (auto* c = copy->GetComponent<Fuel>()) c->Filling = Filling;
-  } else if (tag == "Bullet" || tag == "Torpedo" || tag == "ETorpedo") {
+  } else if (tag == Tags::Bullet || tag == Tags::Torpedo || tag == Tags::ETorpedo) {
     if (int* rounds = CountBulletOf(*copy)) *rounds = CountInSlot;
   }
   ActionObject* step = missionOBJ.Get();
@@ -256,9 +258,9 @@ bool TetrisItemSlot::DropIntoSea() {
     step->WorkPiece = copy;
     cell->missionOBJ = missionOBJ;
     // The step is the story line's own record, so the line already holds the change.
-    eng::GameObject* dialogue = scene.FindWithTag("UI_Manager");
+    eng::GameObject* dialogue = scene.FindWithTag(Tags::UI_Manager);
     if (dialogue && !step->Deactivate && step->WhatToDo == TypeOfAction::Take)
-      CallRegistered(*dialogue, "UI_Manager", "ContinueDialogue", eng::Json(-1));
+      CallRegistered(*dialogue, Tags::UI_Manager, "ContinueDialogue", eng::Json(-1));
   }
   eng::Destroy(gameObject());
   return true;

@@ -7,6 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/data/instantiate.h"
 #include "engine/events/event_bus.h"
+#include "game/core/event_names.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_item_slot.h"
 #include "game/weapons/ammunition_count.h"
@@ -152,7 +154,7 @@ bool TetrisSlot::addInFirstSpace(TetrisItem* item, eng::GameObject* T, const eng
     a -= m - c;
   }
   if (!FindFirstSpace(item->itemSize)) {
-    if (auto e = eng::EventBus::CreateEvent("OnImportantNotification"))
+    if (auto e = eng::EventBus::CreateEvent(Events::OnImportantNotification))
       eng::EventBus::Trigger(e->SetString("message", "НЕТ МЕСТА В РЮКЗАКЕ"));
     return false;
   }
@@ -166,14 +168,14 @@ bool TetrisSlot::addInFirstSpace(TetrisItem* item, eng::GameObject* T, const eng
   if (ActionObject* step = missionOBJ.Get()) {
     if (step->WhatToDo == TypeOfAction::Take) {
       step->Deactivate = true;
-      if (auto e = eng::EventBus::CreateEvent("OnDeactivateActiveOBJ")) eng::EventBus::Trigger(*e);
+      if (auto e = eng::EventBus::CreateEvent(Events::OnDeactivateActiveOBJ)) eng::EventBus::Trigger(*e);
     }
     if (step->WhatToDo == TypeOfAction::Deliver)
-      if (auto e = eng::EventBus::CreateEvent("OnShowMissionTarget")) eng::EventBus::Trigger(*e);
+      if (auto e = eng::EventBus::CreateEvent(Events::OnShowMissionTarget)) eng::EventBus::Trigger(*e);
   }
-  if (T->CompareTag("Fuel")) {
+  if (T->CompareTag(Tags::Fuel)) {
     if (auto* fuel = T->GetComponent<Fuel>()) placed->Filling = fuel->Filling;
-  } else if (T->CompareTag("Buoy")) {
+  } else if (T->CompareTag(Tags::Buoy)) {
     placed->Filling = 100;
   }
   eng::Log::Info("COunt: " + std::to_string(itensInBag.size()));

@@ -1,5 +1,6 @@
 #include "game/weapons/ammunition_count.h"
 
+#include "game/core/tags.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/e_torpedo.h"
 #include "game/weapons/torpedo.h"
@@ -7,11 +8,11 @@
 namespace game {
 
 int* CountBulletOf(eng::GameObject& box) {
-  if (box.CompareTag("Bullet")) {
+  if (box.CompareTag(Tags::Bullet)) {
     if (auto* c = box.GetComponent<Bullet>()) return &c->CountBullet;
-  } else if (box.CompareTag("Torpedo")) {
+  } else if (box.CompareTag(Tags::Torpedo)) {
     if (auto* c = box.GetComponent<Torpedo>()) return &c->CountBullet;
-  } else if (box.CompareTag("ETorpedo")) {
+  } else if (box.CompareTag(Tags::ETorpedo)) {
     if (auto* c = box.GetComponent<ETorpedo>()) return &c->CountBullet;
   }
   return nullptr;
