@@ -35,6 +35,7 @@ DataAsset* Assets::LoadAny(const std::string& path) {
     TypeRegistry::ReadFields(*type, type->assetOwner(asset.get()), j, ctx, {"type", "_comment"});
     ctx.RunFixups();
   });
+  asset->OnLoaded();
   DataAsset* raw = asset.get();
   cache[path] = std::move(asset);
   return raw;
