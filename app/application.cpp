@@ -15,6 +15,7 @@
 #include "engine/data/data_error.h"
 #include "engine/hud/screen.h"
 #include "engine/input/input_devices.h"
+#include "engine/render/raster_disk_cache.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_video.h"
@@ -72,7 +73,7 @@ void FollowOutputSize(eng::RenderDevice& device) {
   eng::Screen::SetSize(size.width, size.height);
 }
 
-int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
+int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono::steady_clock::time_point started) {
   eng::Engine& engine = eng::Engine::Get();
   eng::RenderSystem& render = eng::RenderSystem::Get();
   using Clock = std::chrono::steady_clock;
@@ -110,7 +111,10 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
     runTime += dt;
     if (!StepScript(run, runTime)) break;
     engine.Frame(dt);
-    ++frame;
+    if (frame++ == 0) {
+      auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      eng::Log::Info("First frame drawn, " + std::to_string(static_cast<int>(ms)) + " ms after the start");
+    }
   }
   return Finish(o, run, host);
 }
@@ -118,6 +122,7 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
 }  // namespace
 
 int RunApplication(const AppOptions& o) {
+  const auto started = std::chrono::steady_clock::now();
   if (!o.assets.empty()) eng::SetAssetRoot(o.assets);
   eng::Settings::Open(o.store);
   std::filesystem::path log = o.logFile.empty() ? eng::Settings::Get().Path().parent_path() / "sheep.log"
@@ -160,6 +165,9 @@ int RunApplication(const AppOptions& o) {
     return 1;
   }
   if (device) {
+    // Sprites rasterised once are kept in the user's cache for the next start.
+    if (std::filesystem::path cache = eng::RasterDiskCache::UserFolder(); !cache.empty())
+      device->Textures().SetDiskCache(std::make_shared<eng::RasterDiskCache>(cache));
     eng::SizeI size = device->OutputSize();
     eng::Screen::SetSize(size.width, size.height);
   } else {
@@ -179,7 +187,7 @@ int RunApplication(const AppOptions& o) {
     std::string first = o.scene.empty() ? game::Scenes::First : o.scene;
     try {
       engine.LoadSceneNow(first);
-      code = o.headless ? RunHeadless(o, run, host) : RunWindow(o, run, host);
+      code = o.headless ? RunHeadless(o, run, host) : RunWindow(o, run, host, started);
     } catch (const eng::DataError& e) {
       std::fprintf(stderr, "sheep: %s\n", e.what());
       code = 1;
