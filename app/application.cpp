@@ -28,6 +28,8 @@ namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A frame that took longer (a breakpoint, a stall) counts as this long.
 constexpr double kLongestFrame = 0.25;
+// Window frames slower than this are logged: a player sees them as a hitch.
+constexpr double kSlowFrameMs = 50;
 
 struct RunState {
   std::optional<ScriptRunner> script;
@@ -110,10 +112,14 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
     last = now;
     runTime += dt;
     if (!StepScript(run, runTime)) break;
+    Clock::time_point frameStart = Clock::now();
     engine.Frame(dt);
+    Clock::time_point frameEnd = Clock::now();
     if (frame++ == 0) {
-      auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+      auto ms = std::chrono::duration<double, std::milli>(frameEnd - started).count();
       eng::Log::Info("First frame drawn, " + std::to_string(static_cast<int>(ms)) + " ms after the start");
+    } else if (double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count(); ms > kSlowFrameMs) {
+      eng::Log::Warning("Frame " + std::to_string(frame) + " took " + std::to_string(static_cast<int>(ms)) + " ms");
     }
   }
   return Finish(o, run, host);

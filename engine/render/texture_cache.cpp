@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -123,12 +124,20 @@ std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
+TextureCache::~TextureCache() {
+  for (Job& job : jobs_)
+    if (SDL_Surface* s = job.result.get().surface) SDL_FreeSurface(s);
+}
+
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
   DropTextures();
   renderer_ = renderer;
 }
 
 void TextureCache::DropTextures() {
+  for (Job& job : jobs_)
+    if (SDL_Surface* s = job.result.get().surface) SDL_FreeSurface(s);
+  jobs_.clear();
   regions_.clear();
   atlas_.reset();
   textures_.Clear();
@@ -280,9 +289,30 @@ SDL_Surface* TextureCache::MakeRaster(const Source& source, const std::string& p
 
 void TextureCache::SetAtlasEnabled(bool on) {
   if (on == atlasEnabled_) return;
+  FinishBackgroundWork();
   atlasEnabled_ = on;
   regions_.clear();
   atlas_.reset();
+}
+
+void TextureCache::CollectJobs(bool wait) {
+  for (std::size_t i = 0; i < jobs_.size();) {
+    if (!wait && jobs_[i].result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++i;
+      continue;
+    }
+    Pending done = jobs_[i].result.get();
+    jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+    AddRegion(done.key, SourceFor(done.key.path), done.surface, done.error);
+  }
+}
+
+void TextureCache::FinishBackgroundWork() { CollectJobs(true); }
+
+std::optional<TextureRegion> TextureCache::OtherSize(const std::string& path) const {
+  for (const auto& [key, region] : regions_)
+    if (key.path == path) return region;
+  return std::nullopt;
 }
 
 TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error) {
@@ -321,11 +351,22 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
     std::size_t bytes = texture.Bytes();
     return TextureRegion::Whole(textures_.Insert(key, std::move(texture), bytes));
   }
+  if (!jobs_.empty()) CollectJobs(false);
   if (auto it = regions_.find(key); it != regions_.end()) return it->second;
   if (preparing_) {
     bool noted = std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
     if (!noted) pending_.push_back({key, &source, nullptr, {}});
     return {};
+  }
+  if (std::optional<TextureRegion> stand = OtherSize(path)) {
+    bool running = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
+    if (!running)
+      jobs_.push_back({key, std::async(std::launch::async, [this, key, src = &source] {
+                         Pending done{key, src, nullptr, {}};
+                         done.surface = MakeRaster(*src, key.path, key.longSide, done.error);
+                         return done;
+                       })});
+    return *stand;
   }
   std::string error;
   SDL_Surface* surface = MakeRaster(source, path, key.longSide, error);
@@ -339,6 +380,7 @@ void TextureCache::BeginPreparing() {
 
 void TextureCache::FinishPreparing() {
   preparing_ = false;
+  FinishBackgroundWork();
   std::vector<Pending> work;
   work.swap(pending_);
   if (work.empty()) return;

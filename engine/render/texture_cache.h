@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@ class TextureCache {
   static constexpr int kDefaultMaxRasterSize = 2048;
 
   explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
@@ -64,7 +66,9 @@ class TextureCache {
   // The image at PATH for drawing at WIDTHPX × HEIGHTPX (sized as Get, and at most the
   // output's long side), as a region of an atlas page; the whole fallback texture
   // when the file cannot be drawn. While preparing, an image not made yet gives an
-  // empty region and is made by FinishPreparing.
+  // empty region and is made by FinishPreparing. A new size of an image that has
+  // another one (a zoom) is made on a worker thread while the other size stands in,
+  // so that no frame waits for the rasteriser; an image of no size yet is made at once.
   TextureRegion GetRegion(const std::string& path, float widthPx = 0, float heightPx = 0);
   // Off: every region is a texture of its own, as Get makes them (to compare the two).
   void SetAtlasEnabled(bool on);
@@ -75,8 +79,14 @@ class TextureCache {
   // rasterises them all on worker threads and adds them in the order they were asked.
   void BeginPreparing();
   void FinishPreparing();
+  bool Preparing() const { return preparing_; }
+  // Waits for the sizes being made on workers and adds them (tests, shut-down).
+  void FinishBackgroundWork();
   // Rasters are read from, and written to, this cache (null: none).
-  void SetDiskCache(std::shared_ptr<const RasterDiskCache> disk) { disk_ = std::move(disk); }
+  void SetDiskCache(std::shared_ptr<const RasterDiskCache> disk) {
+    FinishBackgroundWork();
+    disk_ = std::move(disk);
+  }
   // Rasters made by the rasteriser, not the disk cache, since the cache was made.
   int RasterisedCount() const { return rasterised_; }
 
@@ -121,6 +131,10 @@ class TextureCache {
     SDL_Surface* surface = nullptr;
     std::string error;
   };
+  struct Job {
+    Key key;
+    std::future<Pending> result;
+  };
 
   Source& SourceFor(const std::string& path);
   Source LoadSource(const std::string& path) const;
@@ -132,6 +146,10 @@ class TextureCache {
   // Touches nothing of the cache but the counter: safe on worker threads.
   SDL_Surface* MakeRaster(const Source& source, const std::string& path, int longSide, std::string& error);
   TextureRegion AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error);
+  // Adds what the workers have finished; WAIT: all of it.
+  void CollectJobs(bool wait);
+  // Another size of PATH already made, or nothing.
+  std::optional<TextureRegion> OtherSize(const std::string& path) const;
 
   SDL_Renderer* renderer_;
   int maxRaster_ = kDefaultMaxRasterSize;
@@ -140,6 +158,7 @@ class TextureCache {
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unordered_map<Key, TextureRegion, KeyHash> regions_;
   std::vector<Pending> pending_;
+  std::vector<Job> jobs_;
   std::shared_ptr<const RasterDiskCache> disk_;
   std::atomic<int> rasterised_{0};
   std::unordered_map<std::string, Source> sources_;

@@ -130,6 +130,27 @@ TEST_F(AtlasDrawing, PreparingMakesEveryAskedImageAtOnceOnWorkers) {
   EXPECT_EQ(cache().RasterisedCount(), 12);
 }
 
+TEST_F(AtlasDrawing, AnotherSizeIsMadeOnAWorkerWhileTheFirstStandsIn) {
+  TextureRegion first = cache().GetRegion(quadrants, 40, 40);
+  ASSERT_EQ(first.rect.w, 40);
+  EXPECT_EQ(cache().RasterisedCount(), 1) << "the first size is made at once";
+  TextureRegion zoomed = cache().GetRegion(quadrants, 96, 96);
+  EXPECT_EQ(zoomed.rect.w, 40) << "the size there is stands in";
+  EXPECT_EQ(cache().GetRegion(quadrants, 96, 96).rect.w, 40);
+  cache().FinishBackgroundWork();
+  EXPECT_EQ(cache().RasterisedCount(), 2) << "made once, however often asked";
+  TextureRegion made = cache().GetRegion(quadrants, 96, 96);
+  EXPECT_EQ(made.rect.w, 96);
+  device->DrawRegion(made, {64, 64}, {96, 96});
+  PixelBuffer p = device->ReadPixels();
+  EXPECT_TRUE(Near(p.At(30, 30), kRed));
+  EXPECT_TRUE(Near(p.At(98, 98), kYellow));
+  // A size still being made when the textures go is dropped with them.
+  cache().GetRegion(quadrants, 20, 20);
+  cache().DropTextures();
+  EXPECT_EQ(cache().GetRegion(quadrants, 20, 20).rect.w, 24);
+}
+
 TEST_F(AtlasDrawing, RegionsAreCappedAtTheScreenAndFrameCountsSeeTheBatches) {
   // Asked far larger than the 128-pixel target, the raster stops at the target's size.
   TextureRegion big = cache().GetRegion(quadrants, 1000, 1000);
