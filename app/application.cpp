@@ -118,7 +118,8 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
     if (frame++ == 0) {
       auto ms = std::chrono::duration<double, std::milli>(frameEnd - started).count();
       eng::Log::Info("First frame drawn, " + std::to_string(static_cast<int>(ms)) + " ms after the start");
-    } else if (double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count(); ms > kSlowFrameMs) {
+    } else if (double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+               ms > kSlowFrameMs) {
       eng::Log::Warning("Frame " + std::to_string(frame) + " took " + std::to_string(static_cast<int>(ms)) + " ms");
     }
   }

@@ -103,7 +103,8 @@ BENCHMARK(BM_StartUpToFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
 
 void BM_RawSdlStartUpToFirstFrame(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
-  Measure(state, {std::string(SHEEP_BINARY_DIR) + "/sheep_raw_first_frame", eng::AssetPath("art/world/sky.svg").string()});
+  Measure(state,
+          {std::string(SHEEP_BINARY_DIR) + "/sheep_raw_first_frame", eng::AssetPath("art/world/sky.svg").string()});
 }
 BENCHMARK(BM_RawSdlStartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 

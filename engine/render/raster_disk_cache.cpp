@@ -16,7 +16,8 @@ namespace eng {
 namespace {
 
 constexpr std::array<char, 8> kMagic{'S', 'H', 'R', 'A', 'S', 'T', 'R', '1'};
-constexpr std::uint64_t kSeedA = 0x51ED2701A3C4E5F1ull, kSeedB = 0x9B1F0E3D2C4A6871ull, kSeedPixels = 0x2545F4914F6CDD1Dull;
+constexpr std::uint64_t kSeedA = 0x51ED2701A3C4E5F1ull, kSeedB = 0x9B1F0E3D2C4A6871ull;
+constexpr std::uint64_t kSeedPixels = 0x2545F4914F6CDD1Dull;
 // Bounds a header may claim before anything is allocated for it.
 constexpr std::uint32_t kLongestSide = 16384;
 

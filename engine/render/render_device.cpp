@@ -42,11 +42,10 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& opti
                                      options.width, options.height, flags);
   if (!device->window_) Fail("Cannot open the window");
 
-  if (!options.driver.empty()) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.driver.c_str());
-    // SDL stops batching draw calls when a driver is forced, unless told otherwise.
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  }
+  // SDL merges runs of draws from one texture only with batching on, and turns it off
+  // when a driver is forced: ask for it always.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (!options.driver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.driver.c_str());
   device->renderer_ = SDL_CreateRenderer(device->window_, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   if (!options.driver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   if (!device->renderer_) Fail("Cannot create a renderer for the window");
@@ -73,6 +72,7 @@ void RenderDevice::MakeOffscreenTarget(int width, int height) {
   assert(width >= 1 && height >= 1 && "an offscreen target needs at least one pixel");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) Fail("Cannot make an offscreen surface");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     SDL_FreeSurface(surface);
@@ -168,7 +168,8 @@ void RenderDevice::DrawRegion(const TextureRegion& region, Vec2 center, Vec2 siz
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   CountDraw(texture.Sdl());
   if (record_)
-    record_->push_back({texture.Sdl(), region.rect, dst, angleDegrees, static_cast<SDL_RendererFlip>(flip), ToSdlColor(tint), {}});
+    record_->push_back(
+        {texture.Sdl(), region.rect, dst, angleDegrees, static_cast<SDL_RendererFlip>(flip), ToSdlColor(tint), {}});
   if (angleDegrees == 0 && flip == 0)
     SDL_RenderCopyF(renderer_, texture.Sdl(), &region.rect, &dst);
   else

@@ -31,7 +31,8 @@ bool Upload(SDL_Texture* page, const SDL_Surface* src, SDL_Point at, int border)
     }
   };
   auto column = [&](int x) {
-    for (int y = 0; y < h; ++y) std::fill_n(strip.data() + static_cast<std::size_t>(y) * border, border, Row(src, y)[x]);
+    for (int y = 0; y < h; ++y)
+      std::fill_n(strip.data() + static_cast<std::size_t>(y) * border, border, Row(src, y)[x]);
   };
   const int pitch = bw * 4;
   SDL_Rect top{at.x, at.y, bw, border}, bottom{at.x, at.y + border + h, bw, border};
@@ -96,7 +97,8 @@ bool SpriteAtlas::NewPage(int pw, int ph, bool own) {
 
 TextureRegion SpriteAtlas::Add(SDL_Surface* surface) {
   if (!surface || surface->w <= 0 || surface->h <= 0) return {};
-  SDL_Surface* converted = surface->format->format == kPageFormat ? nullptr : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
+  SDL_Surface* converted =
+      surface->format->format == kPageFormat ? nullptr : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
   const SDL_Surface* src = converted ? converted : surface;
   if (surface->format->format != kPageFormat && !converted) return {};
   const int w = src->w + 2 * kBorder, h = src->h + 2 * kBorder;

@@ -326,7 +326,9 @@ TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surfac
     region = atlas_->Add(surface);
   }
   SDL_FreeSurface(surface);
-  if (!region.Valid()) return TextureRegion::Whole(Failed(source, key.path, std::string("the renderer refused the atlas texture: ") + SDL_GetError()));
+  if (!region.Valid())
+    return TextureRegion::Whole(
+        Failed(source, key.path, std::string("the renderer refused the atlas texture: ") + SDL_GetError()));
   regions_[key] = region;
   return region;
 }
@@ -347,7 +349,9 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
     if (!surface) return TextureRegion::Whole(Failed(source, path, error));
     Texture texture = Texture::FromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
-    if (!texture.Valid()) return TextureRegion::Whole(Failed(source, path, std::string("the renderer refused the texture: ") + SDL_GetError()));
+    if (!texture.Valid())
+      return TextureRegion::Whole(
+          Failed(source, path, std::string("the renderer refused the texture: ") + SDL_GetError()));
     std::size_t bytes = texture.Bytes();
     return TextureRegion::Whole(textures_.Insert(key, std::move(texture), bytes));
   }

@@ -163,6 +163,7 @@ TEST_F(AtlasDrawing, RegionsAreCappedAtTheScreenAndFrameCountsSeeTheBatches) {
   device->FillRect({0, 100, 10, 10}, {1, 1, 1, 1});
   device->DrawRegion(r, {50, 50}, {8, 8});
   RenderDevice::FrameStats stats = device->CurrentFrameStats();
+  EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_RENDER_BATCHING, SDL_FALSE)) << "SDL merges them only when asked";
   EXPECT_EQ(stats.drawCalls, 6);
   EXPECT_EQ(stats.textureChanges, 3) << "the page, the solid fill, the page again";
   device->Present();
