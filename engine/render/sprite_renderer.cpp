@@ -29,19 +29,14 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   Vec2 localCenter{(0.5f - pivot.x) * s.x * fx, (0.5f - pivot.y) * s.y * fy};
   Vec2 at = view.ToPixel(t->TransformPoint(localCenter).xy());
   Vec2 sizePx{s.x * std::fabs(scale.x) * view.pixelsPerUnit, s.y * std::fabs(scale.y) * view.pixelsPerUnit};
-  // A sprite much larger than the screen (a backdrop, the sky) is cut to its visible
-  // part first: renderers misbehave with quads tens of thousands of pixels across.
-  float limit = 4.0f * static_cast<float>(std::max(view.screen.width, view.screen.height));
-  Vec2 rasterPx{std::min(sizePx.x, limit), std::min(sizePx.y, limit)};
-  if (!view.Touches(at, 0.5f * sizePx.Length())) {
-    // Out of view, but made with the scene's images so that coming into view costs nothing.
-    if (device.Textures().Preparing()) device.Textures().GetRegion(sprite.path(), rasterPx.x, rasterPx.y);
-    return;
-  }
+  if (!view.Touches(at, 0.5f * sizePx.Length())) return;
   // The texture is mirrored in its own axes before it is turned, as the scale is
   // applied before the rotation.
   bool mirrorX = flipX != (scale.x < 0), mirrorY = flipY != (scale.y < 0);
   float angle = -t->angle();
+  // A sprite much larger than the screen (a backdrop, the sky) is cut to its visible
+  // part first: renderers misbehave with quads tens of thousands of pixels across.
+  float limit = 4.0f * static_cast<float>(std::max(view.screen.width, view.screen.height));
   if ((sizePx.x > limit || sizePx.y > limit) && std::fabs(std::remainder(angle, 360.0f)) < 0.01f) {
     RectF full{at.x - sizePx.x * 0.5f, at.y - sizePx.y * 0.5f, sizePx.x, sizePx.y};
     float x0 = std::max(full.x, 0.0f), y0 = std::max(full.y, 0.0f);
@@ -52,6 +47,7 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
     float v0 = (y0 - full.y) / full.h, v1 = (y1 - full.y) / full.h;
     if (mirrorX) std::tie(u0, u1) = std::pair{1 - u1, 1 - u0};
     if (mirrorY) std::tie(v0, v1) = std::pair{1 - v1, 1 - v0};
+    Vec2 rasterPx{std::min(sizePx.x, limit), std::min(sizePx.y, limit)};
     TextureRegion region = device.Textures().GetRegion(sprite.path(), rasterPx.x, rasterPx.y);
     SetBatchKey(region.page);
     device.DrawRegionRect(region, {u0, v0, u1 - u0, v1 - v0}, {x0, y0, x1 - x0, y1 - y0}, color);

@@ -122,11 +122,13 @@ std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
   return std::hash<std::string>()(k.path) * 31 + std::hash<int>()(k.longSide);
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
 
 TextureCache::~TextureCache() {
   for (Job& job : jobs_)
     if (SDL_Surface* s = job.result.get().surface) SDL_FreeSurface(s);
+  if (rasterFormat_) SDL_FreeFormat(rasterFormat_);
 }
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {

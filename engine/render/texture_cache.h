@@ -79,7 +79,6 @@ class TextureCache {
   // rasterises them all on worker threads and adds them in the order they were asked.
   void BeginPreparing();
   void FinishPreparing();
-  bool Preparing() const { return preparing_; }
   // Waits for the sizes being made on workers and adds them (tests, shut-down).
   void FinishBackgroundWork();
   // Rasters are read from, and written to, this cache (null: none).
@@ -161,6 +160,9 @@ class TextureCache {
   std::vector<Job> jobs_;
   std::shared_ptr<const RasterDiskCache> disk_;
   std::atomic<int> rasterised_{0};
+  // SDL shares one pixel format among its surfaces, counted, and frees it with the
+  // last: held here, workers making surfaces never free it under another's feet.
+  SDL_PixelFormat* rasterFormat_;
   std::unordered_map<std::string, Source> sources_;
   LruCache<Key, Texture, KeyHash> textures_{kDefaultBudgetBytes};
   std::optional<Texture> fallback_;

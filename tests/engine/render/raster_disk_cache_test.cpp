@@ -77,11 +77,11 @@ TEST_F(DiskCaching, ADamagedEntryIsMadeAnewAndNeverDrawn) {
       {"empty", [](std::string) { return std::string(); }},
       {"cut short", [](std::string b) { return b.substr(0, b.size() / 2); }},
       {"header only", [&](std::string b) { return b.substr(0, header); }},
-      {"a pixel changed", [](std::string b) { b[b.size() - 100] ^= 0x5A; return b; }},
+      {"a pixel changed", [](std::string b) { return b.replace(b.size() - 100, 1, 1, '\x5a'); }},
       {"longer", [](std::string b) { return b + "x"; }},
-      {"another magic", [](std::string b) { b[0] = 'X'; return b; }},
-      {"a size changed", [](std::string b) { b[16] ^= 1; return b; }},
-      {"a huge size", [](std::string b) { b[19] = '\x7f'; b[23] = '\x7f'; return b; }},
+      {"another magic", [](std::string b) { return b.replace(0, 1, 1, 'X'); }},
+      {"a size changed", [](std::string b) { return b.replace(16, 1, 1, '\x29'); }},
+      {"a huge size", [](std::string b) { return b.replace(19, 1, 1, '\x7f').replace(23, 1, 1, '\x7f'); }},
       {"junk", [](std::string) { return std::string(4000, '\xff'); }},
   };
   ASSERT_EQ(Start(), 1);

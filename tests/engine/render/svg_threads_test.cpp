@@ -40,6 +40,8 @@ TEST(SvgThreads, TheGamesArtRasterisesTheSameOnEightThreadsAtOnce) {
   std::vector<std::vector<unsigned char>> alone;
   for (const std::string& svg : svgs) alone.push_back(Rasterise(svg, kSide));
 
+  // As the texture cache does: the surfaces' shared pixel format stays held meanwhile.
+  SDL_PixelFormat* held = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
   constexpr int kThreads = 8, kRounds = 3;
   std::atomic<int> mismatches{0};
   std::vector<std::thread> threads;
@@ -52,6 +54,7 @@ TEST(SvgThreads, TheGamesArtRasterisesTheSameOnEightThreadsAtOnce) {
         }
     });
   for (std::thread& t : threads) t.join();
+  SDL_FreeFormat(held);
   EXPECT_EQ(mismatches.load(), 0);
 }
 
