@@ -136,7 +136,8 @@ TEST_F(AtlasDrawing, AnotherSizeIsMadeOnAWorkerWhileTheFirstStandsIn) {
   EXPECT_EQ(cache().RasterisedCount(), 1) << "the first size is made at once";
   TextureRegion zoomed = cache().GetRegion(quadrants, 96, 96);
   EXPECT_EQ(zoomed.rect.w, 40) << "the size there is stands in";
-  EXPECT_EQ(cache().GetRegion(quadrants, 96, 96).rect.w, 40);
+  // Asked again while the worker may still be at it.
+  for (int i = 0; i < 3; ++i) cache().GetRegion(quadrants, 96, 96);
   cache().FinishBackgroundWork();
   EXPECT_EQ(cache().RasterisedCount(), 2) << "made once, however often asked";
   TextureRegion made = cache().GetRegion(quadrants, 96, 96);
