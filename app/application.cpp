@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/project_files.h"
 #include "engine/hud/screen.h"
 #include "engine/input/input_devices.h"
 #include "engine/render/raster_disk_cache.h"
@@ -20,10 +22,25 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_video.h"
 #include "engine/store/settings.h"
-#include "game/core/stored_keys.h"
+#include "game/core/scene_names.h"
 
 namespace app {
 namespace {
+
+// --assets, or the folder the executable ships with: "assets" beside it or in a
+// folder above it (a build folder inside the project).
+std::filesystem::path FindAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  char* base = SDL_GetBasePath();
+  std::filesystem::path dir = base ? std::filesystem::path(base).parent_path() : std::filesystem::current_path();
+  SDL_free(base);
+  for (int up = 0; up < 4; ++up, dir = dir.parent_path()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return dir / "assets";
+    if (dir == dir.parent_path()) break;
+  }
+  return "assets";
+}
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A frame that took longer (a breakpoint, a stall) counts as this long.
@@ -130,7 +147,7 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
 
 int RunApplication(const AppOptions& o) {
   const auto started = std::chrono::steady_clock::now();
-  if (!o.assets.empty()) eng::SetAssetRoot(o.assets);
+  eng::SetAssetRoot(FindAssets(o.assets));
   eng::Settings::Open(o.store);
   std::filesystem::path log = o.logFile.empty() ? eng::Settings::Get().Path().parent_path() / "sheep.log"
                                                 : std::filesystem::path(o.logFile);
@@ -145,6 +162,14 @@ int RunApplication(const AppOptions& o) {
       std::fprintf(stderr, "sheep: %s\n", e.what());
       return 1;
     }
+  }
+
+  // The project's settings files, before anything opens: a bad one is a data error.
+  try {
+    eng::ProjectFiles::LoadAll();
+  } catch (const eng::DataError& e) {
+    std::fprintf(stderr, "sheep: %s\n", e.what());
+    return 1;
   }
 
   std::optional<eng::SdlVideo> video;

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/check.h"
+#include "engine/data/record.h"
 #include "engine/data/type_registry.h"
 
 namespace eng {
@@ -8,11 +10,14 @@ namespace eng {
 // A data asset (item definitions, tables, story, dialogue trees): a JSON file
 // {"type": "TypeName", ...fields} under assets/, loaded once per process and
 // shared by every field that names its path. The game may change it in memory;
-// the file is never written.
-class DataAsset {
+// only editing tools write the file back. Its identity (a Record) lets record references tell
+// whether it is still loaded.
+class DataAsset : public Record {
  public:
   virtual ~DataAsset() = default;
   const std::string& assetPath() const { return assetPath_; }
+  // Called once when the asset has been read, before anyone is handed it.
+  virtual void OnLoaded() {}
 
  private:
   friend class Assets;
@@ -43,7 +48,11 @@ template <class T>
 struct AssetRef {
   T* asset = nullptr;
   std::string path;
-  T* operator->() const { return asset; }
+  // Stops the program when no asset is set, in every build.
+  T* operator->() const {
+    SHEEP_CHECK(asset, "used an empty AssetRef (\"" + path + "\"): test it first where the field may be null");
+    return asset;
+  }
   T* Get() const { return asset; }
   explicit operator bool() const { return asset != nullptr; }
 };
@@ -60,7 +69,7 @@ struct FieldCodec<AssetRef<T>> : PlainCopy<AssetRef<T>> {
     try {
       out.asset = Assets::Load<T>(out.path);
     } catch (const DataError& e) {
-      ctx.Fail("a loadable data asset: " + std::string(e.what()));
+      ctx.FailNamed("a loadable data asset", e);
     }
   }
   static Json Write(const AssetRef<T>& r) { return r.asset ? Json(r.path) : Json(nullptr); }

@@ -1,6 +1,8 @@
 #pragma once
+// The scenes too, for the code that names both.
+#include "game/core/scene_names.h"
 
-// Every key the game keeps in the stored settings, and every scene it loads.
+// Every key the game keeps in the stored settings.
 namespace game::StoredKeys {
 inline constexpr const char* CollAttemption = "CollAttemption";
 inline constexpr const char* Year = "year";
@@ -19,14 +21,3 @@ inline constexpr const char* Owned = "Open";
 inline constexpr const char* Earned = "open";
 inline constexpr const char* DefaultSheep = "Light1";
 }  // namespace game::StoredKeys
-
-namespace game::Scenes {
-inline constexpr const char* Menu = "Menu";
-inline constexpr const char* SampleScene = "SampleScene";
-inline constexpr const char* Base = "Base";
-inline constexpr const char* Shop = "Shop";
-inline constexpr const char* DieScene = "Die_Scene";
-inline constexpr const char* Advertisement = "Advertisement";
-// The scene a plain launch opens.
-inline constexpr const char* First = "Menu";
-}  // namespace game::Scenes

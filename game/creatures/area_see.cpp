@@ -5,6 +5,7 @@
 
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
+#include "game/core/tags.h"
 #include "game/creatures/sight_field.h"
 
 namespace game {
@@ -34,7 +35,7 @@ float AreaSee::Radius() const {
 }
 
 void AreaSee::See(eng::GameObject* seen) {
-  if (!seen->CompareTag("Player") && !seen->CompareTag("Fence")) return;
+  if (!seen->CompareTag(Tags::Player) && !seen->CompareTag(Tags::Fence)) return;
   if (TargetFish) TargetFish->target = seen->transform();
   if (appearence) appearence->SeeTarget();
 }

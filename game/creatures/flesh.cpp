@@ -5,8 +5,10 @@
 #include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "engine/path/destination_setter.h"
+#include "game/core/event_names.h"
 #include "game/core/manager_game.h"
 #include "game/creatures/creature_rules.h"
+#include "game/world/monstr_cell_manager.h"
 
 namespace game {
 
@@ -15,11 +17,11 @@ void Flesh::Start() {
   if (Blood) Blood->Pause();
   PCol_Entity = GetComponent<eng::PolygonCollider2D>();
   Sound_Die = GetComponent<eng::AudioSource>();
-  subscribed_ = eng::EventBus::Subscribe("OnPlayerDeath", this, &Flesh::FreeTarget, 100);
+  subscribed_ = eng::EventBus::Subscribe(Events::OnPlayerDeath, this, &Flesh::FreeTarget, 100);
 }
 
 void Flesh::OnDestroy() {
-  if (subscribed_) eng::EventBus::Unsubscribe("OnPlayerDeath", this, &Flesh::FreeTarget);
+  if (subscribed_) eng::EventBus::Unsubscribe(Events::OnPlayerDeath, this, &Flesh::FreeTarget);
 }
 
 void Flesh::GetDamage(int Damage) {
@@ -29,7 +31,7 @@ void Flesh::GetDamage(int Damage) {
   Appearance->SetActive(false);
   if (DestroyEffect) DestroyEffect->Play();
   eng::GameObject* reward = Reward ? eng::Instantiate(Reward, transform()->position(), 0) : nullptr;
-  creatures::CallComponentMethod(*gameObject(), "MonstrCellManager", "destroy");
+  if (auto* cell = GetComponent<MonstrCellManager>()) cell->destroy();
   Die(static_cast<float>(creatures::kFishGoesAfter));
   if (reward) eng::Destroy(reward, creatures::kRewardGoesAfter);
   if (Sound_Die && ManagerGame::SoundGame) Sound_Die->Play();

@@ -11,7 +11,10 @@
 #include "engine/events/event_bus.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/store/settings.h"
+#include "game/core/event_names.h"
 #include "game/core/stored_keys.h"
+#include "game/core/tags.h"
+#include "game/inventory/collectable.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_item_slot.h"
 #include "game/inventory/tetris_slot.h"
@@ -49,7 +52,20 @@ ManagerGame::TypeOfDie PlayerControl::CauseOfDeath(int hardContacts, bool boom) 
 
 void PlayerControl::Awake() {
   controls = std::make_unique<_Controls>();
-  eng::EventBus::Subscribe("OnMission_1", this, &PlayerControl::FindMissionTarget, 100);
+  controls->Main().PlayerAction().performed += eng::Bind<&PlayerControl::OnPlayerAction>(this);
+  eng::EventBus::Subscribe(Events::OnMission_1, this, &PlayerControl::FindMissionTarget, 100);
+}
+
+void PlayerControl::OnPlayerAction(const eng::CallbackContext&) { Execute(); }
+
+void PlayerControl::Execute() {
+  const size_t n = WhatToCollect.size();
+  if (n == 0) return;
+  // Picking up may change the list (a destroyed item leaving reach): offer a copy.
+  const std::vector<eng::Ref<collectable>> offered = WhatToCollect;
+  for (size_t i = 0; i < n; ++i)
+    if (collectable* item = offered[i].Get()) item->AddInInventary();
+  WhatToCollect.clear();
 }
 
 void PlayerControl::OnEnable() { controls->Enable(); }
@@ -200,7 +216,7 @@ void PlayerControl::FindMissionTarget(eng::GameEvent& event) {
 void PlayerControl::OnCollisionEnter2D(const eng::Collision2D& collision) {
   eng::GameObject* other = collision.gameObject();
   if (!other) return;
-  if (other->CompareTag("Ground")) {
+  if (other->CompareTag(Tags::Ground)) {
     for (const eng::ContactPoint2D& contact : collision.contacts) {
       if (!(std::fabs(contact.normalImpulse) > 2)) continue;
       if (Contact) {
@@ -212,12 +228,12 @@ void PlayerControl::OnCollisionEnter2D(const eng::Collision2D& collision) {
     }
   }
   if (other->name == "HomeSpanch") DieOf(Cause::SpanchBob);
-  if (other->CompareTag("Chest")) {
+  if (other->CompareTag(Tags::Chest)) {
     ManagerGame::PlayerCoints += 30;
     eng::Settings::Get().SetInt(StoredKeys::Coins, ManagerGame::PlayerCoints);
     eng::Destroy(other);
   }
-  if (other->CompareTag("Capsule")) {
+  if (other->CompareTag(Tags::Capsule)) {
     Lives = std::min(Lives + 2, AllLives);
     if (LM) LM->MoveLives(Lives);
     eng::Destroy(other);
@@ -230,7 +246,7 @@ void PlayerControl::OnTriggerEnter2D(eng::Collider2D* other) {
   if (o->name == "Sky") DieOf(Cause::Skyrocket);
   if (o->name == "Kraken") DieOf(Cause::Kraken);
   if (o->name == "PeepingTom") DieOf(Cause::PeepingTom);
-  if (o->CompareTag("Coins")) {
+  if (o->CompareTag(Tags::Coins)) {
     ManagerGame::PlayerCoints += 1;
     SetRecord();
     eng::Destroy(o);
@@ -262,6 +278,8 @@ SHEEP_COMPONENT(PlayerControl, [](eng::TypeBuilder<PlayerControl>& t) {
   t.Field("m_Engine", &PlayerControl::m_Engine);
   t.Field("missionTarget", &PlayerControl::missionTarget);
   t.Field("TargetIndikator", &PlayerControl::TargetIndikator);
+  t.Field("WhatToCollect", &PlayerControl::WhatToCollect);
+  t.Method("Execute", &PlayerControl::Execute);
 });
 
 }  // namespace game

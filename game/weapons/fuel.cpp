@@ -3,12 +3,13 @@
 #include "engine/core/engine.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
+#include "game/core/tags.h"
 #include "game/weapons/world_random.h"
 
 namespace game {
 
 bool Fuel::SetsOff(const eng::GameObject& other) {
-  return other.CompareTag("Missile") || other.CompareTag("Torpedo") || other.CompareTag("ETorpedo");
+  return other.CompareTag(Tags::Missile) || other.CompareTag(Tags::Torpedo) || other.CompareTag(Tags::ETorpedo);
 }
 
 void Fuel::Awake() { Filling = WorldRandom::Range(0, 100); }

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
+#include "game/core/tags.h"
 #include "game/creatures/bass.h"
 #include "game/creatures/creature_rules.h"
 #include "game/creatures/flesh.h"
@@ -16,7 +17,7 @@
 namespace game {
 
 bool GameTorpedo::Ignores(std::string_view tag) {
-  return tag == "Player" || tag == "Ground" || tag == "Missile" || tag == "Untagged";
+  return tag == Tags::Player || tag == Tags::Ground || tag == Tags::Missile || tag == Tags::Untagged;
 }
 
 void GameTorpedo::Awake() {
@@ -46,9 +47,9 @@ void GameTorpedo::OnCollisionEnter2D(const eng::Collision2D& collision) {
 
 void GameTorpedo::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!other || Ignores(other->tag())) return;
-  if (other->CompareTag("Enemy")) DamageEnemy(*other->gameObject());
+  if (other->CompareTag(Tags::Enemy)) DamageEnemy(*other->gameObject());
   // Gratings belong to the missions; they are reached by their registered name.
-  if (other->CompareTag("Fence")) creatures::CallComponentMethod(*other->gameObject(), "FenceGrating", "GetDamage");
+  if (other->CompareTag(Tags::Fence)) creatures::CallComponentMethod(*other->gameObject(), "FenceGrating", "GetDamage");
   if (!_endresourse) Blast();
 }
 
