@@ -25,6 +25,8 @@ const TypeInfo& RecordInfo() {
   return *t;
 }
 
+}  // namespace
+
 bool IsOrDerives(const TypeInfo* type, const TypeInfo* wanted) {
   for (const TypeInfo* t = type; t; t = TypeRegistry::Find(t->baseType))
     if (t == wanted) return true;
@@ -42,6 +44,8 @@ std::string MethodNames(const TypeInfo& type) {
   for (const MethodInfo& m : type.methods) s += (s.empty() ? "" : ", ") + m.name;
   return s.empty() ? "none" : s;
 }
+
+namespace {
 
 // Checked once every object of the file exists and the target is resolved.
 void Check(const PersistentCall& call, ReadContext& ctx) {

@@ -34,6 +34,13 @@ struct PersistentCall {
 // method cannot read is logged as an error and that call is skipped.
 void InvokeCalls(const std::vector<PersistentCall>& calls, const Json* dynamicArg = nullptr);
 
+// Whether TYPE is WANTED or derives from it.
+bool IsOrDerives(const TypeInfo* type, const TypeInfo* wanted);
+// The first component of O whose type is TYPE or derives from it; null when none.
+Component* FindComponent(const GameObject& o, const TypeInfo* type);
+// The names of TYPE's registered methods for messages, "none" when it has none.
+std::string MethodNames(const TypeInfo& type);
+
 template <>
 struct FieldCodec<PersistentCall> {
   static void Read(PersistentCall& out, const Json& j, ReadContext& ctx);
