@@ -34,12 +34,11 @@ struct PersistentCall {
 // method cannot read is logged as an error and that call is skipped.
 void InvokeCalls(const std::vector<PersistentCall>& calls, const Json* dynamicArg = nullptr);
 
-// Whether TYPE is WANTED or derives from it.
-bool IsOrDerives(const TypeInfo* type, const TypeInfo* wanted);
 // The first component of O whose type is TYPE or derives from it; null when none.
 Component* FindComponent(const GameObject& o, const TypeInfo* type);
-// The names of TYPE's registered methods for messages, "none" when it has none.
-std::string MethodNames(const TypeInfo& type);
+// Fails through CTX, at "method" or "argument" below its place, unless TYPE registers
+// a method NAME that takes ARGUMENT (null: none given).
+void CheckMethodCall(const TypeInfo& type, const std::string& name, const Json& argument, ReadContext& ctx);
 
 template <>
 struct FieldCodec<PersistentCall> {

@@ -64,15 +64,7 @@ void CheckAction(const DialogueAction& a, ReadContext& ctx) {
     ReadContext::Scope s(ctx, "component");
     ctx.Fail("a registered component type; '" + a.component + "' is not one");
   }
-  const MethodInfo* method = type->FindMethod(a.method);
-  if (!method) {
-    ReadContext::Scope s(ctx, "method");
-    ctx.Fail("a method of " + a.component + " (" + MethodNames(*type) + "); '" + a.method + "' is not one");
-  }
-  if (!method->takesArgument && !a.argument.is_null()) {
-    ReadContext::Scope s(ctx, "argument");
-    ctx.Fail("no argument: " + a.component + "." + a.method + " takes none", a.argument);
-  }
+  CheckMethodCall(*type, a.method, a.argument, ctx);
 }
 
 void CheckNode(const DialogueNode& n, const DialogueTree& tree, ReadContext& ctx) {
