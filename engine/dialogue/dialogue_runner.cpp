@@ -94,7 +94,7 @@ void DialogueRunner::Call(const DialogueAction& action) {
     }
   }
   SHEEP_CHECK_OR_RETURN(target, "dialogue action " + action.component + "." + action.method +
-                                    " skipped: no active object has a " + action.component);
+                                    " skipped: no active object has one");
   try {
     method->call(type->componentOwner(target), method->takesArgument && !action.argument.is_null() ? &action.argument
                                                                                                    : nullptr);

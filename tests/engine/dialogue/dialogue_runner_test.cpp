@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/dialogue/dialogue_runner.h"
 #include "engine/dialogue/dialogue_tree.h"
 #include "support/engine_fixture.h"
@@ -110,12 +111,14 @@ TEST_F(Dialogue, TheChosenAnswerPicksItsLinkAndAnActionMayStopTheWalk) {
 }
 
 TEST_F(Dialogue, JumpsByNumberAndRefusesNodesTheTreeLacks) {
+  LogCapture log;
   EXPECT_FALSE(runner.JumpTo(9)) << "no dialogue runs";
   runner.Begin(*tree);
   EXPECT_TRUE(runner.JumpTo(9));
   EXPECT_EQ(runner.Current().speaker, "Diver");
   EXPECT_FALSE(runner.JumpTo(42));
   EXPECT_EQ(runner.Current().node, 9);
+  EXPECT_TRUE(log.Contains("data/dialogue/t.json has no node 42 to jump to"));
   runner.Next();
   EXPECT_EQ(shown, (std::vector<int>{1, 9, 4}));
   runner.Begin(*tree);  // a new begin replaces the running dialogue without an end
@@ -146,7 +149,8 @@ TEST_F(Dialogue, ActionsPreferTheOwnersComponent) {
   EXPECT_TRUE(briefing->calls.empty());
 }
 
-TEST_F(Dialogue, TheShippedExampleLoadsAndEnds) {
+TEST_F(Dialogue, TheShippedExampleLoadsAndEndsAndAnActionWithoutItsComponentIsSkippedAloud) {
+  LogCapture log;
   Forget();
   CopyAsset("data/dialogue/example.json");
   const DialogueTree* example = Assets::Load<DialogueTree>("data/dialogue/example.json");
@@ -154,6 +158,8 @@ TEST_F(Dialogue, TheShippedExampleLoadsAndEnds) {
   for (int i = 0; i < 20 && runner.Running(); ++i) runner.Next();
   EXPECT_FALSE(runner.Running());
   EXPECT_EQ(ends.size(), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "dialogue action AudioSource.Play skipped: no active object has one"), 1)
+      << "the walk goes on past the skipped call";
 }
 
 TEST_F(Dialogue, BrokenTreesNameTheFileAndThePlace) {
