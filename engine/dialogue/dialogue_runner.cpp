@@ -52,10 +52,9 @@ void DialogueRunner::Stop() {
 }
 
 void DialogueRunner::SetCommentIndex(int index) {
-  SHEEP_CHECK_OR_RETURN(
-      tree_ && index >= 0 && static_cast<size_t>(index) < current_.comments.size(),
-      "dialogue comment " + std::to_string(index) + " chosen where node " + std::to_string(current_.node) + " has " +
-          std::to_string(current_.comments.size()));
+  SHEEP_CHECK_OR_RETURN(tree_ && index >= 0 && static_cast<size_t>(index) < current_.comments.size(),
+                        "dialogue comment " + std::to_string(index) + " chosen where node " +
+                            std::to_string(current_.node) + " has " + std::to_string(current_.comments.size()));
   current_.commentIndex = index;
 }
 
@@ -93,11 +92,11 @@ void DialogueRunner::Call(const DialogueAction& action) {
       if ((target = FindComponent(*o, type))) break;
     }
   }
-  SHEEP_CHECK_OR_RETURN(target, "dialogue action " + action.component + "." + action.method +
-                                    " skipped: no active object has one");
+  SHEEP_CHECK_OR_RETURN(
+      target, "dialogue action " + action.component + "." + action.method + " skipped: no active object has one");
   try {
-    method->call(type->componentOwner(target), method->takesArgument && !action.argument.is_null() ? &action.argument
-                                                                                                   : nullptr);
+    method->call(type->componentOwner(target),
+                 method->takesArgument && !action.argument.is_null() ? &action.argument : nullptr);
   } catch (const DataError& e) {
     Log::Error("dialogue action " + action.component + "." + action.method + " skipped: " + e.what());
   }

@@ -121,8 +121,8 @@ void DialogueTree::Loaded(ReadContext& ctx) {
     for (const DialogueNode* n = &nodes[i]; n && n->IsAction(); n = Find(n->next.For(0))) {
       if (seen.insert(n->id).second) continue;
       ReadContext::Scope a(ctx, "nodes"), b(ctx, i), c(ctx, "next");
-      ctx.Fail("a way out of the action nodes; from node " + std::to_string(nodes[i].id) +
-               " they lead round to node " + std::to_string(n->id) + " without a line or an end");
+      ctx.Fail("a way out of the action nodes; from node " + std::to_string(nodes[i].id) + " they lead round to node " +
+               std::to_string(n->id) + " without a line or an end");
     }
   }
   ReadContext::Scope s(ctx, "start");

@@ -30,6 +30,13 @@ SHEEP_COMPONENT(Briefing, [](TypeBuilder<Briefing>& t) {
   t.Method("Quit", &Briefing::Quit);
 });
 
+// Plays a tree that a scene names, as the game's dialogue manager does.
+class Teller : public Component {
+ public:
+  AssetRef<DialogueTree> tree;
+};
+SHEEP_COMPONENT(Teller, [](TypeBuilder<Teller>& t) { t.Field("tree", &Teller::tree); });
+
 constexpr const char* kTree = R"({"type": "DialogueTree", "start": 1, "nodes": [
   {"id": 1, "speaker": "Captain", "comments": ["Ready?"], "next": 2},
   {"id": 2, "player": true, "comments": ["Yes", "No"], "next": [3, 5]},
@@ -181,8 +188,8 @@ TEST_F(Dialogue, BrokenTreesNameTheFileAndThePlace) {
       {tree("3", line), "/start", "there is no node 3"},
       {tree("1", line + "," + line), "/nodes/1/id", "1 is also /nodes/0"},
       {tree("1", R"({"speaker": "A", "comments": ["x"]})"), "/nodes/0/id", "the node's number"},
-      {tree("1", R"({"id": 1, "actions": [{"component": "Briefing", "method": "Fly"}]})"),
-       "/nodes/0/actions/0/method", "'Fly' is not one"},
+      {tree("1", R"({"id": 1, "actions": [{"component": "Briefing", "method": "Fly"}]})"), "/nodes/0/actions/0/method",
+       "'Fly' is not one"},
       {tree("1", R"({"id": 1, "actions": [{"component": "Nobody", "method": "Quit"}]})"),
        "/nodes/0/actions/0/component", "'Nobody' is not one"},
       {tree("1", R"({"id": 1, "actions": [{"component": "Briefing", "method": "Quit", "argument": 1}]})"),
@@ -207,6 +214,26 @@ TEST_F(Dialogue, BrokenTreesNameTheFileAndThePlace) {
     EXPECT_NE(e.find(std::string(": at ") + c.place + ": expected"), std::string::npos) << c.text << "\n" << e;
     EXPECT_NE(e.find(c.expected), std::string::npos) << c.text << "\n" << e;
   }
+}
+
+TEST_F(Dialogue, ABrokenTreeNamedByASceneIsToldAtItsOwnPlaceAndTheSceneStays) {
+  WriteAsset("scenes/Good.json", R"({"objects": [{"name": "Stays"}]})");
+  engine().LoadSceneNow("Good");
+  WriteAsset(
+      "data/dialogue/broken.json",
+      R"({"type": "DialogueTree", "start": 1, "nodes": [{"id": 1, "player": true, "comments": ["x"], "next": 5}]})");
+  WriteAsset("scenes/Talk.json",
+             R"({"objects": [{"components": [{"type": "Teller", "tree": "data/dialogue/broken.json"}]}]})");
+  std::string e;
+  try {
+    engine().LoadSceneNow("Talk");
+  } catch (const DataError& error) {
+    e = error.what();
+  }
+  EXPECT_EQ(e,
+            "data/dialogue/broken.json: at /nodes/0/next: expected the number of a node of this tree; there is no "
+            "node 5; named at scenes/Talk.json /objects/0/components/0/tree");
+  EXPECT_NE(scene().Find("Stays"), nullptr);
 }
 
 }  // namespace
