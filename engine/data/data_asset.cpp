@@ -36,6 +36,7 @@ DataAsset* Assets::LoadAny(const std::string& path) {
     ctx.RunFixups();
     asset->Loaded(ctx);
   });
+  asset->OnLoaded();
   DataAsset* raw = asset.get();
   cache[path] = std::move(asset);
   return raw;

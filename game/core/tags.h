@@ -16,7 +16,11 @@ inline constexpr const char* Bullet = "Bullet";
 inline constexpr const char* Torpedo = "Torpedo";
 inline constexpr const char* ETorpedo = "ETorpedo";
 inline constexpr const char* Missile = "Missile";
+inline constexpr const char* Buoy = "Buoy";
+// The dialogue manager's object.
+inline constexpr const char* UI_Manager = "UI_Manager";
 // The grids of the inventory and the shop, and the reload indicator of the HUD.
+inline constexpr const char* PlayerInventory = "PlayerInventory";
 inline constexpr const char* FuelSlot = "FuelSlot";
 inline constexpr const char* ArsenalSlot_1 = "ArsenalSlot_1";
 inline constexpr const char* ShopSlot = "ShopSlot";

@@ -2,6 +2,7 @@
 
 #include "engine/data/instantiate.h"
 #include "engine/data/type_registry.h"
+#include "engine/events/event_bus.h"
 #include "engine/hud/joystick.h"
 #include "engine/path/moving_grid.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -9,11 +10,14 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/store/settings.h"
 #include "game/camera/camera_controller.h"
+#include "game/core/event_names.h"
 #include "game/core/stored_keys.h"
+#include "game/inventory/start_inventary.h"
 #include "game/submarine/live_manager.h"
 #include "game/submarine/player_control.h"
 #include "game/submarine/speedometer.h"
 #include "game/weapons/weapoon.h"
+#include "game/world/generator.h"
 
 namespace game {
 namespace {
@@ -30,6 +34,17 @@ std::string DiveStart::ChosenModel() {
   eng::Settings& store = eng::Settings::Get();
   if (!store.HasKey(StoredKeys::Sheep)) store.SetString(StoredKeys::Sheep, StoredKeys::DefaultSheep);
   return store.GetString(StoredKeys::Sheep);
+}
+
+void DiveStart::Awake() { eng::EventBus::Subscribe(Events::OnGameStart, this, &DiveStart::OnGameStart, 100); }
+
+void DiveStart::OnDestroy() { eng::EventBus::Unsubscribe(Events::OnGameStart, this, &DiveStart::OnGameStart); }
+
+void DiveStart::OnGameStart(eng::GameEvent& event) {
+  if (event.GetInt("CountCalls") > 0) return;
+  StartInventary* source = event.GetInt("SourceLoadInventory") == 1 ? MyInventary.Get() : startInventary.Get();
+  if (source) source->LoadInventary();
+  event.SetInt("CountCalls", 1);
 }
 
 void DiveStart::Start() {
@@ -57,6 +72,7 @@ void DiveStart::Start() {
   pc->Contact = Contact;
   pc->_pathfinder = PathFinder;
   if (eng::MovingGrid* grid = proceduralGrid.Get()) grid->target = pc->transform();
+  if (Generator* g = Pr_generator.Get()) g->Player = pc->transform();
   if (eng::VirtualCamera* v = VCamera.Get()) {
     v->follow = pc->transform();
     v->SnapToTarget();
@@ -69,6 +85,9 @@ void DiveStart::Start() {
   if (Speedometer* s = Fuelmetr.Get()) s->Pc = pc;
   if (CameraController* c = MC.Get()) c->player = pc;
   if (Weapoon* gun = sub->GetComponentInChildren<Weapoon>()) gun->CurrentBullet = ArrayBullet;
+  // No base exists yet to come back from, so every dive starts from the starting kit.
+  if (auto e = eng::EventBus::CreateEvent(Events::OnGameStart))
+    eng::EventBus::Trigger(e->SetInt("SourceLoadInventory", 0).SetInt("CountCalls", 0));
 }
 
 SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
@@ -87,7 +106,10 @@ SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
   t.Field("MC", &DiveStart::MC);
   t.Field("proceduralGrid", &DiveStart::proceduralGrid);
   t.Field("PathFinder", &DiveStart::PathFinder);
+  t.Field("Pr_generator", &DiveStart::Pr_generator);
   t.Field("sheep", &DiveStart::sheep);
+  t.Field("startInventary", &DiveStart::startInventary);
+  t.Field("MyInventary", &DiveStart::MyInventary);
 });
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/data/data_asset.h"
 #include "engine/data/template_library.h"
+#include "engine/events/game_event.h"
 
 namespace eng {
 class Joystick;
@@ -15,12 +17,14 @@ class VirtualCamera;
 namespace game {
 
 class CameraController;
+class Generator;
 class LiveManager;
 class Speedometer;
+class StartInventary;
 
 // Puts the chosen submarine into the dive: a copy of the template named by the stored
 // "Sheep", with its model's thrust, wired to the joystick, lives bar, gauges, camera
-// and path finding. The hangar's own set-up takes this over once the hangar exists;
+// and path finding, then publishes "OnGameStart", which fills the inventory. The hangar's own set-up takes this over once the hangar exists;
 // until then all wiring of a new dive lives here.
 class DiveStart : public eng::Component {
  public:
@@ -42,15 +46,25 @@ class DiveStart : public eng::Component {
   eng::Ref<CameraController> MC;
   eng::Ref<eng::MovingGrid> proceduralGrid;
   eng::Ref<eng::Transform> PathFinder;
+  eng::Ref<Generator> Pr_generator;  // follows the submarine through the cells
   // The submarine this set-up made.
   eng::Ref<eng::GameObject> sheep;
+  // The starting kit, and the inventory carried from the base.
+  eng::AssetRef<StartInventary> startInventary;
+  eng::AssetRef<StartInventary> MyInventary;
 
   // The model index of a stored name, or -1.
   static int ModelIndex(const std::string& name);
   // The stored choice; a store without one gets the first model written into it.
   static std::string ChosenModel();
 
+  // "OnGameStart": the first handler of the event loads the carried inventory after
+  // the base ("SourceLoadInventory" 1) or the starting kit, and sets "CountCalls" to 1.
+  void OnGameStart(eng::GameEvent& event);
+
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 };
 
 }  // namespace game

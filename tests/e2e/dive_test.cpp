@@ -37,7 +37,8 @@ TEST(Dive, FiveSecondsToTheRightMoveTheSubmarineAndBurnTheFuelTheModelPredicts) 
   int barrels = 0;
   for (const json& o : state["objects"]) {
     if (o["tag"] == "Player") sub = &o;
-    if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == "Fuel") {
+    if (const json* item = Component(o, "TetrisItemSlot");
+        item && o["tag"] == "Fuel" && (*item)["slots"]["object"] == "FuelGrid") {
       filling += (*item)["Filling"].get<float>();
       ++barrels;
     }
@@ -51,9 +52,9 @@ TEST(Dive, FiveSecondsToTheRightMoveTheSubmarineAndBurnTheFuelTheModelPredicts) 
   float thrust = (*pc)["Thrust"], eff = (*pc)["EffEngine"];
   // Thrust burns Thrust / EffEngine × 0.1 per second, shared by the barrels, in every
   // 0.02 s step of the five seconds (a step or two either way for when the stick came).
-  float burnt = 3 * 100.0f - filling;
+  float burnt = 2 * 100.0f - filling;
   float perStep = thrust / eff * 0.1f * 0.02f;
-  ASSERT_EQ(barrels, 3);
+  ASSERT_EQ(barrels, 2) << "the starting kit's fuel grid";
   EXPECT_NEAR(burnt, perStep * 250, perStep * 2.5f);
   EXPECT_NEAR((*pc)["CurrentFuel"].get<float>(), filling, perStep * 2);
 }
@@ -98,13 +99,15 @@ TEST(Dive, AFightFiresTheGunAndTheFishComeForTheSubmarine) {
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Закончил стрелять"), std::string::npos);
 
-  // The creatures that saw the submarine have left their places to chase it.
+  // The creatures the sea made around the submarine, which saw it, have left their
+  // places to chase it.
+  const json fire = Load(dir, "fight_fire.json");
   const json* sub = nullptr;
   for (const json& o : end["objects"])
     if (o["tag"] == "Player") sub = &o;
   ASSERT_NE(sub, nullptr);
   int closer = 0;
-  for (const json& before : start["objects"]) {
+  for (const json& before : fire["objects"]) {
     if (before["tag"] != "Enemy") continue;
     for (const json& after : end["objects"]) {
       if (after["name"] != before["name"] || after["tag"] != "Enemy") continue;
