@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "engine/data/state_dump.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -50,7 +49,13 @@ class IndexedRebuild : public WorldTest {
       MoveSub(at);
       eng::Json objects = eng::Json::array();
       for (const eng::GameObject* o : scene().AllObjects())
-        if (o->name == "Thing" || o->name == "Bare") objects.push_back(eng::DumpObject(*o));
+        if (o->name == "Thing" || o->name == "Bare") {
+          // What the generator decided; where the copies drifted since is physics.
+          eng::Json made = {{"name", o->name}};
+          if (const auto* link = o->GetComponent<game::MonstrCellManager>())
+            made["link"] = eng::TypeRegistry::WriteFields(*eng::TypeRegistry::Of<game::MonstrCellManager>(), link);
+          objects.push_back(made);
+        }
       states.push_back({{"table", eng::TypeRegistry::WriteFields(*eng::TypeRegistry::Of<game::GameCell>(), &Table())},
                         {"objects", objects}});
     }
