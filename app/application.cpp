@@ -17,6 +17,7 @@
 #include "engine/data/project_files.h"
 #include "engine/hud/screen.h"
 #include "engine/input/input_devices.h"
+#include "engine/render/raster_disk_cache.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_video.h"
@@ -44,6 +45,8 @@ std::filesystem::path FindAssets(const std::string& given) {
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A frame that took longer (a breakpoint, a stall) counts as this long.
 constexpr double kLongestFrame = 0.25;
+// Window frames slower than this are logged: a player sees them as a hitch.
+constexpr double kSlowFrameMs = 50;
 
 struct RunState {
   std::optional<ScriptRunner> script;
@@ -89,7 +92,7 @@ void FollowOutputSize(eng::RenderDevice& device) {
   eng::Screen::SetSize(size.width, size.height);
 }
 
-int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
+int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono::steady_clock::time_point started) {
   eng::Engine& engine = eng::Engine::Get();
   eng::RenderSystem& render = eng::RenderSystem::Get();
   using Clock = std::chrono::steady_clock;
@@ -130,8 +133,16 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
     if (render.device()->OutputSize() != eng::SizeI{eng::Screen::width(), eng::Screen::height()})
       FollowOutputSize(*render.device());
     if (!StepScript(run, runTime)) break;
+    Clock::time_point frameStart = Clock::now();
     engine.Frame(dt);
-    ++frame;
+    Clock::time_point frameEnd = Clock::now();
+    if (frame++ == 0) {
+      auto ms = std::chrono::duration<double, std::milli>(frameEnd - started).count();
+      eng::Log::Info("First frame drawn, " + std::to_string(static_cast<int>(ms)) + " ms after the start");
+    } else if (double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+               ms > kSlowFrameMs) {
+      eng::Log::Warning("Frame " + std::to_string(frame) + " took " + std::to_string(static_cast<int>(ms)) + " ms");
+    }
   }
   return Finish(o, run, host);
 }
@@ -139,6 +150,7 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
 }  // namespace
 
 int RunApplication(const AppOptions& o) {
+  const auto started = std::chrono::steady_clock::now();
   eng::SetAssetRoot(FindAssets(o.assets));
   eng::Settings::Open(o.store);
   std::filesystem::path log = o.logFile.empty() ? eng::Settings::Get().Path().parent_path() / "sheep.log"
@@ -192,6 +204,9 @@ int RunApplication(const AppOptions& o) {
     return 1;
   }
   if (device) {
+    // Sprites rasterised once are kept in the user's cache for the next start.
+    if (std::filesystem::path cache = eng::RasterDiskCache::UserFolder(); !cache.empty())
+      device->Textures().SetDiskCache(std::make_shared<eng::RasterDiskCache>(cache));
     eng::SizeI size = device->OutputSize();
     eng::Screen::SetSize(size.width, size.height);
   } else {
@@ -211,7 +226,7 @@ int RunApplication(const AppOptions& o) {
     std::string first = o.scene.empty() ? game::Scenes::First : o.scene;
     try {
       engine.LoadSceneNow(first);
-      code = o.headless ? RunHeadless(o, run, host) : RunWindow(o, run, host);
+      code = o.headless ? RunHeadless(o, run, host) : RunWindow(o, run, host, started);
     } catch (const eng::DataError& e) {
       std::fprintf(stderr, "sheep: %s\n", e.what());
       code = 1;

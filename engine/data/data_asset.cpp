@@ -34,6 +34,7 @@ DataAsset* Assets::LoadAny(const std::string& path) {
   ctx.Guard([&] {
     TypeRegistry::ReadFields(*type, type->assetOwner(asset.get()), j, ctx, {"type", "_comment"});
     ctx.RunFixups();
+    asset->Loaded(ctx);
   });
   asset->OnLoaded();
   DataAsset* raw = asset.get();

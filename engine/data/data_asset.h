@@ -19,6 +19,11 @@ class DataAsset : public Record {
   // Called once when the asset has been read, before anyone is handed it.
   virtual void OnLoaded() {}
 
+  // Called once every field is read, before the asset is handed out: checks that
+  // span several fields (links between records, names to resolve) fail through CTX
+  // (or a DataError of the asset's file) and the asset is not kept.
+  virtual void Loaded(ReadContext& ctx) {}
+
  private:
   friend class Assets;
   std::string assetPath_;

@@ -31,11 +31,15 @@ bool IsOrDerives(const TypeInfo* type, const TypeInfo* wanted) {
   return false;
 }
 
+}  // namespace
+
 Component* FindComponent(const GameObject& o, const TypeInfo* type) {
   for (const auto& c : o.components())
     if (IsOrDerives(TypeRegistry::Of(*c), type)) return c.get();
   return nullptr;
 }
+
+namespace {
 
 std::string MethodNames(const TypeInfo& type) {
   std::string s;
@@ -65,18 +69,22 @@ void Check(const PersistentCall& call, ReadContext& ctx) {
     ReadContext::Scope s(ctx, "component");
     ctx.Fail("a component of the target; '" + call.target.Get()->name + "' has no " + call.component);
   }
-  const MethodInfo* method = type->FindMethod(call.method);
-  if (!method) {
-    ReadContext::Scope s(ctx, "method");
-    ctx.Fail("a method of " + call.component + " (" + MethodNames(*type) + "); '" + call.method + "' is not one");
-  }
-  if (!method->takesArgument && !call.argument.is_null()) {
-    ReadContext::Scope s(ctx, "argument");
-    ctx.Fail("no argument: " + call.component + "." + call.method + " takes none", call.argument);
-  }
+  CheckMethodCall(*type, call.method, call.argument, ctx);
 }
 
 }  // namespace
+
+void CheckMethodCall(const TypeInfo& type, const std::string& name, const Json& argument, ReadContext& ctx) {
+  const MethodInfo* method = type.FindMethod(name);
+  if (!method) {
+    ReadContext::Scope s(ctx, "method");
+    ctx.Fail("a method of " + type.name + " (" + MethodNames(type) + "); '" + name + "' is not one");
+  }
+  if (!method->takesArgument && !argument.is_null()) {
+    ReadContext::Scope s(ctx, "argument");
+    ctx.Fail("no argument: " + type.name + "." + name + " takes none", argument);
+  }
+}
 
 void FieldCodec<PersistentCall>::Read(PersistentCall& out, const Json& j, ReadContext& ctx) {
   if (!j.is_object()) ctx.Fail("a call {\"target\", \"component\", \"method\", \"argument\"}", j);

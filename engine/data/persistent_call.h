@@ -34,6 +34,12 @@ struct PersistentCall {
 // method cannot read is logged as an error and that call is skipped.
 void InvokeCalls(const std::vector<PersistentCall>& calls, const Json* dynamicArg = nullptr);
 
+// The first component of O whose type is TYPE or derives from it; null when none.
+Component* FindComponent(const GameObject& o, const TypeInfo* type);
+// Fails through CTX, at "method" or "argument" below its place, unless TYPE registers
+// a method NAME that takes ARGUMENT (null: none given).
+void CheckMethodCall(const TypeInfo& type, const std::string& name, const Json& argument, ReadContext& ctx);
+
 template <>
 struct FieldCodec<PersistentCall> {
   static void Read(PersistentCall& out, const Json& j, ReadContext& ctx);

@@ -32,7 +32,7 @@ namespace {
 class HudOverlay : public EngineSystem {
  public:
   HudOverlay() {
-    if (RenderSystem* render = RenderSystem::Find()) overlay_ = render->AddOverlay(kHudOverlayOrder, DrawHud);
+    if (RenderSystem* render = RenderSystem::Find()) overlay_ = render->AddOverlay(kHudOverlayOrder, DrawHud, true);
   }
   ~HudOverlay() override {
     if (RenderSystem* render = RenderSystem::Find(); render && overlay_) render->RemoveOverlay(overlay_);

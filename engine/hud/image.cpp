@@ -42,13 +42,13 @@ void Image::Draw(RenderDevice& device, const HudNode& node) {
     // Texture rows run top down: the bottom of the picture is the end of its rows.
     uv = {0, far ? 0 : 1 - amount, 1, amount};
   }
-  const Texture* texture = nullptr;
-  if (sprite) {
-    float widthPx = m.ApplyVector({r.width, 0}).Length();
-    float heightPx = m.ApplyVector({0, r.height}).Length();
-    texture = &device.Textures().Get(sprite.path, widthPx, heightPx);
+  if (!sprite) {
+    DrawHudQuad(device, m, part, nullptr, uv, DrawColor(node));
+    return;
   }
-  DrawHudQuad(device, m, part, texture, uv, DrawColor(node));
+  float widthPx = m.ApplyVector({r.width, 0}).Length();
+  float heightPx = m.ApplyVector({0, r.height}).Length();
+  DrawHudQuad(device, m, part, device.Textures().GetRegion(sprite.path, widthPx, heightPx), uv, DrawColor(node));
 }
 
 }  // namespace eng

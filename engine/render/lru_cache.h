@@ -53,6 +53,7 @@ class LruCache {
     Trim();
   }
 
+  std::size_t Budget() const { return budget_; }
   std::size_t Bytes() const { return bytes_; }
   std::size_t Count() const { return index_.size(); }
 

@@ -253,13 +253,14 @@ void ParticleSystem::Draw(RenderDevice& device, const CameraView& view) {
   float aspect = art.y / art.x;
   // One raster, at the largest size any particle can take, serves every particle.
   float widest = std::max(startSize.min, startSize.max) * grow * ppu;
-  const Texture& texture = device.Textures().Get(sprite.path(), widest, widest * aspect);
+  TextureRegion region = device.Textures().GetRegion(sprite.path(), widest, widest * aspect);
+  SetBatchKey(region.page);
   for (const Particle& p : particles_) {
     float t = p.age / p.lifetime;
     float w = p.size * Mathf::LerpUnclamped(sizeOverLifetime.x, sizeOverLifetime.y, t) * ppu;
     Vec2 at = view.ToPixel(WorldPosition(p));
     if (!view.Touches(at, w)) continue;
-    device.DrawTexture(texture, at, {w, w * aspect}, 0, false, false, Color::Lerp(startColor, endColor, t));
+    device.DrawRegion(region, at, {w, w * aspect}, 0, false, false, Color::Lerp(startColor, endColor, t));
   }
 }
 

@@ -42,11 +42,10 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& opti
                                      options.width, options.height, flags);
   if (!device->window_) Fail("Cannot open the window");
 
-  if (!options.driver.empty()) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.driver.c_str());
-    // SDL stops batching draw calls when a driver is forced, unless told otherwise.
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  }
+  // SDL merges runs of draws from one texture only with batching on, and turns it off
+  // when a driver is forced: ask for it always.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (!options.driver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.driver.c_str());
   device->renderer_ = SDL_CreateRenderer(device->window_, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   if (!options.driver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   if (!device->renderer_) Fail("Cannot create a renderer for the window");
@@ -73,6 +72,7 @@ void RenderDevice::MakeOffscreenTarget(int width, int height) {
   assert(width >= 1 && height >= 1 && "an offscreen target needs at least one pixel");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) Fail("Cannot make an offscreen surface");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
   if (!renderer) {
     SDL_FreeSurface(surface);
@@ -132,6 +132,8 @@ void RenderDevice::HandleEvent(const SDL_Event& event) {
 }
 
 void RenderDevice::Clear(Color color) {
+  frame_ = {};
+  drewThisFrame_ = false;
   SetDrawColor(renderer_, color);
   SDL_RenderClear(renderer_);
 }
@@ -139,31 +141,61 @@ void RenderDevice::Clear(Color color) {
 void RenderDevice::Present() {
   assert(clips_.empty() && "every PushClip needs its PopClip before Present");
   SDL_RenderPresent(renderer_);
+  lastFrame_ = frame_;
+  frame_ = {};
+  drewThisFrame_ = false;
+}
+
+void RenderDevice::CountDraw(SDL_Texture* texture) {
+  ++frame_.drawCalls;
+  if (!drewThisFrame_ || texture != lastTexture_) ++frame_.textureChanges;
+  drewThisFrame_ = true;
+  lastTexture_ = texture;
 }
 
 void RenderDevice::DrawTexture(const Texture& texture, Vec2 center, Vec2 size, float angleDegrees, bool flipX,
                                bool flipY, Color tint) {
-  if (!texture.Valid() || !(size.x > 0) || !(size.y > 0)) return;
+  if (!texture.Valid()) return;
+  DrawRegion(TextureRegion::Whole(texture), center, size, angleDegrees, flipX, flipY, tint);
+}
+
+void RenderDevice::DrawRegion(const TextureRegion& region, Vec2 center, Vec2 size, float angleDegrees, bool flipX,
+                              bool flipY, Color tint) {
+  if (!region.Valid() || !(size.x > 0) || !(size.y > 0)) return;
+  const Texture& texture = *region.texture;
   Tint(texture, tint);
   SDL_FRect dst{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  CountDraw(texture.Sdl());
+  if (record_)
+    record_->push_back(
+        {texture.Sdl(), region.rect, dst, angleDegrees, static_cast<SDL_RendererFlip>(flip), ToSdlColor(tint), {}});
   if (angleDegrees == 0 && flip == 0)
-    SDL_RenderCopyF(renderer_, texture.Sdl(), nullptr, &dst);
+    SDL_RenderCopyF(renderer_, texture.Sdl(), &region.rect, &dst);
   else
-    SDL_RenderCopyExF(renderer_, texture.Sdl(), nullptr, &dst, angleDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, texture.Sdl(), &region.rect, &dst, angleDegrees, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void RenderDevice::DrawTextureRect(const Texture& texture, RectF srcUv, RectF dst, Color tint) {
-  if (!texture.Valid() || !(dst.w > 0) || !(dst.h > 0) || !(srcUv.w > 0) || !(srcUv.h > 0)) return;
-  float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height());
+  if (!texture.Valid()) return;
+  DrawRegionRect(TextureRegion::Whole(texture), srcUv, dst, tint);
+}
+
+void RenderDevice::DrawRegionRect(const TextureRegion& region, RectF srcUv, RectF dst, Color tint) {
+  if (!region.Valid() || !(dst.w > 0) || !(dst.h > 0) || !(srcUv.w > 0) || !(srcUv.h > 0)) return;
+  float tw = static_cast<float>(region.rect.w), th = static_cast<float>(region.rect.h);
   int x0 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.x) * tw));
   int y0 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.y) * th));
   int x1 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.x + srcUv.w) * tw));
   int y1 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.y + srcUv.h) * th));
   if (x1 <= x0 || y1 <= y0) return;
+  const Texture& texture = *region.texture;
   Tint(texture, tint);
-  SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  SDL_Rect src{region.rect.x + x0, region.rect.y + y0, x1 - x0, y1 - y0};
   SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+  CountDraw(texture.Sdl());
+  if (record_) record_->push_back({texture.Sdl(), src, to, 0, SDL_FLIP_NONE, ToSdlColor(tint), {}});
   SDL_RenderCopyF(renderer_, texture.Sdl(), &src, &to);
 }
 
@@ -182,6 +214,8 @@ void RenderDevice::FillRect(RectF rect, Color color) {
   if (!(rect.w > 0) || !(rect.h > 0)) return;
   SetDrawColor(renderer_, color);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+  CountDraw(nullptr);
+  if (record_) record_->push_back({nullptr, {}, r, 0, SDL_FLIP_NONE, ToSdlColor(color), {}});
   SDL_RenderFillRectF(renderer_, &r);
 }
 
@@ -207,6 +241,12 @@ void RenderDevice::FillCircle(Vec2 center, float radius, Color color) {
     vertices_.push_back({{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)}, c, {0, 0}});
     indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % segments});
   }
+  CountDraw(nullptr);
+  if (record_) {
+    RecordedDraw draw;
+    for (int i : indices_) draw.vertices.push_back(vertices_[static_cast<std::size_t>(i)]);
+    record_->push_back(std::move(draw));
+  }
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));
 }
@@ -221,6 +261,16 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
   if (texture) {
     Tint(*texture, {});
     sdlTexture = texture->Sdl();
+  }
+  CountDraw(sdlTexture);
+  if (record_) {
+    RecordedDraw draw;
+    draw.texture = sdlTexture;
+    if (indices.empty())
+      draw.vertices = vertices_;
+    else
+      for (int i : indices) draw.vertices.push_back(vertices_[static_cast<std::size_t>(i)]);
+    record_->push_back(std::move(draw));
   }
   SDL_RenderGeometry(renderer_, sdlTexture, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));

@@ -64,7 +64,7 @@ class RenderDevice {
   // textures, which are then made again on use.
   void HandleEvent(const SDL_Event& event);
 
-  // Fills the whole target, whatever the clip.
+  // Fills the whole target, whatever the clip; starts the frame's counts anew.
   void Clear(Color color);
   // Shows the frame. Every PushClip must have been popped.
   void Present();
@@ -77,6 +77,11 @@ class RenderDevice {
   // The part SRCUV of TEXTURE (in 0..1 of its width and height) stretched to DST:
   // a fill amount cuts both the same way.
   void DrawTextureRect(const Texture& texture, RectF srcUv, RectF dst, Color tint = {});
+  // DrawTexture and DrawTextureRect for the part of a texture that REGION holds (an
+  // atlas sprite): the region stands for the whole texture.
+  void DrawRegion(const TextureRegion& region, Vec2 center, Vec2 size, float angleDegrees = 0, bool flipX = false,
+                  bool flipY = false, Color tint = {});
+  void DrawRegionRect(const TextureRegion& region, RectF srcUv, RectF dst, Color tint = {});
   // A segment WIDTHPX thick (at least one pixel) with square, unextended ends.
   void DrawLine(Vec2 a, Vec2 b, Color color, float widthPx = 1);
   void FillRect(RectF rect, Color color);
@@ -94,6 +99,34 @@ class RenderDevice {
   void PushClip(RectF rect);
   void PopClip();
 
+  // What a frame asked of SDL: draw calls, and how many of them used another texture
+  // than the draw before (the first draw of a frame counts as one; untextured shapes
+  // count as one texture of their own). SDL merges a run of draws with one texture
+  // into one batch, so the changes are about the batches the frame costs.
+  struct FrameStats {
+    int drawCalls = 0;
+    int textureChanges = 0;
+  };
+  // One draw as SDL was asked for it: a copy of SRC of TEXTURE to DST turned ANGLE
+  // with FLIP (a fill of DST when there is no texture), or, when VERTICES is not
+  // empty, triangles (three vertices each).
+  struct RecordedDraw {
+    SDL_Texture* texture = nullptr;  // null for a solid shape
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
+    std::vector<SDL_Vertex> vertices;
+  };
+  // Notes every draw from now on in INTO (null: no more), so that a benchmark can
+  // replay a frame through raw SDL.
+  void RecordDraws(std::vector<RecordedDraw>* into) { record_ = into; }
+
+  // The counts of the frame under way (since the last Clear), and of the last one presented.
+  const FrameStats& CurrentFrameStats() const { return frame_; }
+  const FrameStats& LastFrameStats() const { return lastFrame_; }
+
   // The frame drawn so far.
   PixelBuffer ReadPixels() const;
   // Writes the frame drawn so far as a PNG, making missing folders; logs and
@@ -104,6 +137,7 @@ class RenderDevice {
   RenderDevice() = default;
   void MakeOffscreenTarget(int width, int height);
   void ApplyClip();
+  void CountDraw(SDL_Texture* texture);
 
   std::optional<SdlVideo> video_;
   SDL_Window* window_ = nullptr;
@@ -114,6 +148,10 @@ class RenderDevice {
   std::vector<SDL_Rect> clips_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  FrameStats frame_, lastFrame_;
+  std::vector<RecordedDraw>* record_ = nullptr;
+  bool drewThisFrame_ = false;
+  SDL_Texture* lastTexture_ = nullptr;
 };
 
 }  // namespace eng

@@ -57,6 +57,7 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::SetDevice(std::unique_ptr<RenderDevice> device) {
   device_ = std::move(device);
   framePresented_ = false;
+  prepare_ = true;
 }
 
 std::unique_ptr<RenderDevice> RenderSystem::ReleaseDevice() {
@@ -74,9 +75,9 @@ SizeI RenderSystem::ScreenSize() const {
 
 void RenderSystem::SetHeadlessScreenSize(SizeI size) { Screen::SetSize(size.width, size.height); }
 
-int RenderSystem::AddOverlay(int order, std::function<void(RenderDevice&)> draw) {
+int RenderSystem::AddOverlay(int order, std::function<void(RenderDevice&)> draw, bool prepares) {
   int id = nextOverlayId_++;
-  Overlay o{id, order, std::move(draw)};
+  Overlay o{id, order, std::move(draw), prepares};
   auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
                              [](int ord, const Overlay& e) { return ord < e.order; });
   overlays_.insert(at, std::move(o));
@@ -124,10 +125,11 @@ void RenderSystem::DrawWorld(const Camera& camera) {
   CameraView view = camera.View(device_->OutputSize());
   items_.clear();
   for (const Ref<Renderer>& ref : renderers_)
-    if (Renderer* r = ref.Get()) items_.push_back({r->sortingOrder, r->SortDepth(), r->serial(), r});
+    if (Renderer* r = ref.Get()) items_.push_back({r->sortingOrder, r->SortDepth(), r->batchKey_, r->serial(), r});
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.depth != b.depth) return a.depth > b.depth;
+    if (a.batch != b.batch) return a.batch < b.batch;
     return a.serial < b.serial;
   });
   for (const DrawItem& item : items_) item.renderer->Draw(*device_, view);
@@ -135,13 +137,25 @@ void RenderSystem::DrawWorld(const Camera& camera) {
 
 void RenderSystem::DrawFrame() {
   if (!device_) return;
+  if (prepare_) {
+    // A frame drawn only to learn which images the scene shows, and at what sizes.
+    prepare_ = false;
+    device_->Textures().BeginPreparing();
+    DrawEverything(true);
+    device_->Textures().FinishPreparing();
+  }
+  DrawEverything(false);
+}
+
+void RenderSystem::DrawEverything(bool preparing) {
   Camera* camera = Camera::main();
   device_->Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
   if (camera) DrawWorld(*camera);
   // A copy: an overlay may add or remove overlays.
   std::vector<std::function<void(RenderDevice&)>> draws;
   draws.reserve(overlays_.size());
-  for (const Overlay& o : overlays_) draws.push_back(o.draw);
+  for (const Overlay& o : overlays_)
+    if (o.prepares || !preparing) draws.push_back(o.draw);
   for (auto& draw : draws) draw(*device_);
 }
 

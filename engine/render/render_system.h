@@ -46,7 +46,9 @@ class RenderSystem : public EngineSystem {
   // DRAW runs after the world in every rendered frame, in ascending ORDER (equal orders
   // in the order added), with the device in its own pixels (origin top left, y down).
   // Overlays stay across scene loads until removed. Returns an id for RemoveOverlay.
-  int AddOverlay(int order, std::function<void(RenderDevice&)> draw);
+  // With PREPARES the overlay is also drawn in the frame that learns which images a new
+  // scene needs (DrawFrame), so that its images are made with the scene's.
+  int AddOverlay(int order, std::function<void(RenderDevice&)> draw, bool prepares = false);
   void RemoveOverlay(int id);
 
   // Writes the last frame as a PNG (folders are made). An offscreen device still holds
@@ -60,9 +62,12 @@ class RenderSystem : public EngineSystem {
   // Saves FILE from the next rendered frame, just before it is presented.
   void RequestScreenshot(std::filesystem::path file) { pendingShot_ = std::move(file); }
 
-  // Clear, world and overlays, without presenting.
+  // Clear, world and overlays, without presenting. The first frame drawn after a scene
+  // is made (or a device set) makes every image it needs first, at once, on worker
+  // threads, so that no later frame pays for them one by one.
   void DrawFrame();
   void Render() override;
+  void OnSceneCreated(Scene& scene) override { prepare_ = true; }
 
   // Registries kept by the components themselves as they are enabled and disabled.
   void AddRenderer(Renderer* r);
@@ -80,14 +85,17 @@ class RenderSystem : public EngineSystem {
   struct Overlay {
     int id, order;
     std::function<void(RenderDevice&)> draw;
+    bool prepares;
   };
   struct DrawItem {
     int order;
     float depth;
+    int batch;
     uint64_t serial;
     Renderer* renderer;
   };
   void DrawWorld(const Camera& camera);
+  void DrawEverything(bool preparing);
 
   std::unique_ptr<RenderDevice> device_;
   std::vector<Overlay> overlays_;
@@ -95,6 +103,7 @@ class RenderSystem : public EngineSystem {
   std::filesystem::path pendingShot_;
   bool framePresented_ = false;
   bool drawOnDemand_ = false;
+  bool prepare_ = true;
   std::vector<Ref<Renderer>> renderers_;
   size_t holes_ = 0;
   std::vector<Ref<Camera>> cameras_;

@@ -1,7 +1,7 @@
-#include <tuple>
 #include "engine/render/sprite_renderer.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "engine/core/transform.h"
 #include "engine/data/type_registry.h"
@@ -48,13 +48,14 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
     if (mirrorX) std::tie(u0, u1) = std::pair{1 - u1, 1 - u0};
     if (mirrorY) std::tie(v0, v1) = std::pair{1 - v1, 1 - v0};
     Vec2 rasterPx{std::min(sizePx.x, limit), std::min(sizePx.y, limit)};
-    const Texture& texture = device.Textures().Get(sprite.path(), rasterPx.x, rasterPx.y);
-    device.DrawTextureRect(texture, {u0, v0, u1 - u0, v1 - v0},
-                           {x0, y0, x1 - x0, y1 - y0}, color);
+    TextureRegion region = device.Textures().GetRegion(sprite.path(), rasterPx.x, rasterPx.y);
+    SetBatchKey(region.page);
+    device.DrawRegionRect(region, {u0, v0, u1 - u0, v1 - v0}, {x0, y0, x1 - x0, y1 - y0}, color);
     return;
   }
-  const Texture& texture = device.Textures().Get(sprite.path(), sizePx.x, sizePx.y);
-  device.DrawTexture(texture, at, sizePx, angle, mirrorX, mirrorY, color);
+  TextureRegion region = device.Textures().GetRegion(sprite.path(), sizePx.x, sizePx.y);
+  SetBatchKey(region.page);
+  device.DrawRegion(region, at, sizePx, angle, mirrorX, mirrorY, color);
 }
 
 SHEEP_COMPONENT(SpriteRenderer, [](TypeBuilder<SpriteRenderer>& t) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <string_view>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/data/asset_path.h"
@@ -52,10 +55,20 @@ std::optional<float> ParseLength(const std::string& text) {
   return std::nullopt;
 }
 
+// Compiled once: building a std::regex costs far more than matching a tag.
+const std::regex& AttributePattern(const char* name) {
+  auto make = [](const char* n) {
+    return std::regex(std::string(R"((?:^|\s))") + n + R"(\s*=\s*["']([^"']*)["'])");
+  };
+  static const std::regex width = make("width"), height = make("height"), viewBox = make("viewBox");
+  std::string_view n(name);
+  assert((n == "width" || n == "height" || n == "viewBox") && "an SVG attribute the cache reads");
+  return n == "width" ? width : n == "height" ? height : viewBox;
+}
+
 std::optional<std::string> Attribute(const std::string& tag, const char* name) {
-  std::regex pattern(std::string(R"((?:^|\s))") + name + R"(\s*=\s*["']([^"']*)["'])");
   std::smatch match;
-  if (!std::regex_search(tag, match, pattern)) return std::nullopt;
+  if (!std::regex_search(tag, match, AttributePattern(name))) return std::nullopt;
   return match[1].str();
 }
 
@@ -109,7 +122,14 @@ std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
   return std::hash<std::string>()(k.path) * 31 + std::hash<int>()(k.longSide);
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer)
+    : renderer_(renderer), rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
+
+TextureCache::~TextureCache() {
+  for (Job& job : jobs_)
+    if (SDL_Surface* s = job.result.get().surface) SDL_FreeSurface(s);
+  if (rasterFormat_) SDL_FreeFormat(rasterFormat_);
+}
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
   DropTextures();
@@ -117,6 +137,11 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
 }
 
 void TextureCache::DropTextures() {
+  for (Job& job : jobs_)
+    if (SDL_Surface* s = job.result.get().surface) SDL_FreeSurface(s);
+  jobs_.clear();
+  regions_.clear();
+  atlas_.reset();
   textures_.Clear();
   fallback_.reset();
 }
@@ -150,13 +175,8 @@ TextureCache::Source TextureCache::LoadSource(const std::string& path) const {
       source.error = "not a readable SVG image: no <svg> element with a width and height or a viewBox";
       return source;
     }
-    // A tiny raster proves that the SVG parses without paying for a full one.
-    SDL_Surface* probe = RasteriseSvg(bytes, kMinRaster, kMinRaster);
-    if (!probe) {
-      source.error = std::string("not a readable SVG image: ") + IMG_GetError();
-      return source;
-    }
-    SDL_FreeSurface(probe);
+    // The SVG is parsed once, by the rasteriser, when it is first drawn: one that
+    // declares its size but does not parse then logs and draws as the checker.
     source.natural = *declared;
     source.svgText = std::move(bytes);
     return source;
@@ -190,13 +210,17 @@ const Texture& TextureCache::Failed(Source& source, const std::string& path, con
   return Fallback();
 }
 
-int TextureCache::RasterLongSide(const Source& source, float widthPx, float heightPx) const {
+int TextureCache::RasterCap() const {
   int cap = maxRaster_;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) cap = std::min(cap, info.max_texture_width);
     if (info.max_texture_height > 0) cap = std::min(cap, info.max_texture_height);
   }
+  return cap;
+}
+
+int TextureCache::RasterLongSide(const Source& source, float widthPx, float heightPx, int cap) const {
   Vec2 n = source.natural;
   double ownLongSide = std::max(n.x, n.y);
   if (!(widthPx > 0) && !(heightPx > 0)) return std::clamp(static_cast<int>(std::ceil(ownLongSide)), 1, cap);
@@ -211,12 +235,12 @@ const Texture& TextureCache::GetSvg(const std::string& path, float widthPx, floa
   if (!source.error.empty()) return Failed(source, path, source.error);
   if (!source.svg) return Failed(source, path, "not an .svg file");
 
-  Key key{path, RasterLongSide(source, widthPx, heightPx)};
+  Key key{path, RasterLongSide(source, widthPx, heightPx, RasterCap())};
   if (Texture* cached = textures_.Find(key)) return *cached;
 
-  // Asked for a square, the rasteriser fits the SVG inside it keeping its aspect.
-  SDL_Surface* surface = RasteriseSvg(source.svgText, key.longSide, key.longSide);
-  if (!surface) return Failed(source, path, std::string("rasterising failed: ") + IMG_GetError());
+  std::string error;
+  SDL_Surface* surface = MakeRaster(source, path, key.longSide, error);
+  if (!surface) return Failed(source, path, error);
   Texture texture = Texture::FromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (!texture.Valid()) return Failed(source, path, std::string("the renderer refused the texture: ") + SDL_GetError());
@@ -243,6 +267,142 @@ const Texture& TextureCache::GetImage(const std::string& path) {
 
 const Texture& TextureCache::Get(const std::string& path, float widthPx, float heightPx) {
   return EndsWithSvg(path) ? GetSvg(path, widthPx, heightPx) : GetImage(path);
+}
+
+SDL_Surface* TextureCache::MakeRaster(const Source& source, const std::string& path, int longSide,
+                                      std::string& error) {
+  if (!source.svg) {
+    SDL_Surface* image = IMG_Load(Resolve(path).c_str());
+    if (!image) error = std::string("not a readable image: ") + IMG_GetError();
+    return image;
+  }
+  if (disk_)
+    if (SDL_Surface* kept = disk_->Load(source.svgText, longSide)) return kept;
+  // Asked for a square, the rasteriser fits the SVG inside it keeping its aspect.
+  SDL_Surface* surface = RasteriseSvg(source.svgText, longSide, longSide);
+  if (!surface) {
+    error = std::string("not a readable SVG image: ") + IMG_GetError();
+    return nullptr;
+  }
+  ++rasterised_;
+  if (disk_) disk_->Store(source.svgText, longSide, surface);
+  return surface;
+}
+
+void TextureCache::SetAtlasEnabled(bool on) {
+  if (on == atlasEnabled_) return;
+  FinishBackgroundWork();
+  atlasEnabled_ = on;
+  regions_.clear();
+  atlas_.reset();
+}
+
+void TextureCache::CollectJobs(bool wait) {
+  for (std::size_t i = 0; i < jobs_.size();) {
+    if (!wait && jobs_[i].result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++i;
+      continue;
+    }
+    Pending done = jobs_[i].result.get();
+    jobs_.erase(jobs_.begin() + static_cast<std::ptrdiff_t>(i));
+    AddRegion(done.key, SourceFor(done.key.path), done.surface, done.error);
+  }
+}
+
+void TextureCache::FinishBackgroundWork() { CollectJobs(true); }
+
+std::optional<TextureRegion> TextureCache::OtherSize(const std::string& path) const {
+  for (const auto& [key, region] : regions_)
+    if (key.path == path) return region;
+  return std::nullopt;
+}
+
+TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error) {
+  if (!surface) return TextureRegion::Whole(Failed(source, key.path, error));
+  if (!atlas_) atlas_ = std::make_unique<SpriteAtlas>(renderer_);
+  TextureRegion region = atlas_->Add(surface);
+  // Past the budget the atlas starts afresh: what is still drawn comes back on use.
+  if (region.Valid() && atlas_->Bytes() > textures_.Budget() && atlas_->PageCount() > 1) {
+    regions_.clear();
+    atlas_->Clear();
+    region = atlas_->Add(surface);
+  }
+  SDL_FreeSurface(surface);
+  if (!region.Valid())
+    return TextureRegion::Whole(
+        Failed(source, key.path, std::string("the renderer refused the atlas texture: ") + SDL_GetError()));
+  regions_[key] = region;
+  return region;
+}
+
+TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, float heightPx) {
+  assert(renderer_ && "the texture cache has no renderer");
+  Source& source = SourceFor(path);
+  if (!source.error.empty()) return TextureRegion::Whole(Failed(source, path, source.error));
+  int cap = RasterCap();
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && std::max(w, h) > 0) cap = std::min(cap, std::max(w, h));
+  Key key{path, source.svg ? RasterLongSide(source, widthPx, heightPx, cap) : 0};
+  if (!atlasEnabled_) {
+    if (!source.svg) return TextureRegion::Whole(GetImage(path));
+    if (Texture* cached = textures_.Find(key)) return TextureRegion::Whole(*cached);
+    std::string error;
+    SDL_Surface* surface = MakeRaster(source, path, key.longSide, error);
+    if (!surface) return TextureRegion::Whole(Failed(source, path, error));
+    Texture texture = Texture::FromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture.Valid())
+      return TextureRegion::Whole(
+          Failed(source, path, std::string("the renderer refused the texture: ") + SDL_GetError()));
+    std::size_t bytes = texture.Bytes();
+    return TextureRegion::Whole(textures_.Insert(key, std::move(texture), bytes));
+  }
+  if (!jobs_.empty()) CollectJobs(false);
+  if (auto it = regions_.find(key); it != regions_.end()) return it->second;
+  if (preparing_) {
+    bool noted = std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
+    if (!noted) pending_.push_back({key, &source, nullptr, {}});
+    return {};
+  }
+  if (std::optional<TextureRegion> stand = OtherSize(path)) {
+    bool running = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
+    if (!running)
+      jobs_.push_back({key, std::async(std::launch::async, [this, key, src = &source] {
+                         Pending done{key, src, nullptr, {}};
+                         done.surface = MakeRaster(*src, key.path, key.longSide, done.error);
+                         return done;
+                       })});
+    return *stand;
+  }
+  std::string error;
+  SDL_Surface* surface = MakeRaster(source, path, key.longSide, error);
+  return AddRegion(key, source, surface, error);
+}
+
+void TextureCache::BeginPreparing() {
+  preparing_ = true;
+  pending_.clear();
+}
+
+void TextureCache::FinishPreparing() {
+  preparing_ = false;
+  FinishBackgroundWork();
+  std::vector<Pending> work;
+  work.swap(pending_);
+  if (work.empty()) return;
+  // Surfaces on the workers; textures only here, on the renderer's thread.
+  std::atomic<std::size_t> next{0};
+  auto rasterise = [&] {
+    for (std::size_t i = next++; i < work.size(); i = next++)
+      work[i].surface = MakeRaster(*work[i].source, work[i].key.path, work[i].key.longSide, work[i].error);
+  };
+  unsigned workers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8);
+  workers = std::min<unsigned>(workers, static_cast<unsigned>(work.size()));
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i < workers; ++i) threads.emplace_back(rasterise);
+  rasterise();
+  for (std::thread& t : threads) t.join();
+  for (Pending& p : work) AddRegion(p.key, SourceFor(p.key.path), p.surface, p.error);
 }
 
 Vec2 TextureCache::NaturalSize(const std::string& path) {

@@ -1,13 +1,19 @@
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
 #include <cstddef>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/lru_cache.h"
+#include "engine/render/raster_disk_cache.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/texture.h"
 
 namespace eng {
@@ -24,14 +30,22 @@ namespace eng {
 // A file that is missing or cannot be read logs one error naming it and draws as a
 // magenta checker. Loaders that must fail at scene load use Probe or Check.
 //
-// Returned references stay valid until the next call on the cache (a later load may
-// evict them) or until the textures are dropped: use them at once, do not keep them.
+// Sprites (GetRegion) are packed into a few atlas textures, so that the draws of many
+// sprites share one texture and SDL batches them; their rasters are also capped at
+// the renderer's output size, as nothing needs more pixels than the screen has.
+// Rasters come from a disk cache when one is set (RasterDiskCache), and a frame's
+// worth of them can be made at once on worker threads (BeginPreparing).
+//
+// Returned references and regions stay valid until the next call on the cache (a
+// later load may evict them) or until the textures are dropped: use them at once, do
+// not keep them.
 class TextureCache {
  public:
   static constexpr std::size_t kDefaultBudgetBytes = std::size_t{256} << 20;
   static constexpr int kDefaultMaxRasterSize = 2048;
 
   explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
@@ -48,6 +62,32 @@ class TextureCache {
   const Texture& GetImage(const std::string& path);
   // GetSvg for a path ending in .svg, GetImage (size ignored) for anything else.
   const Texture& Get(const std::string& path, float widthPx = 0, float heightPx = 0);
+
+  // The image at PATH for drawing at WIDTHPX × HEIGHTPX (sized as Get, and at most the
+  // output's long side), as a region of an atlas page; the whole fallback texture
+  // when the file cannot be drawn. While preparing, an image not made yet gives an
+  // empty region and is made by FinishPreparing. A new size of an image that has
+  // another one (a zoom) is made on a worker thread while the other size stands in,
+  // so that no frame waits for the rasteriser; an image of no size yet is made at once.
+  TextureRegion GetRegion(const std::string& path, float widthPx = 0, float heightPx = 0);
+  // Off: every region is a texture of its own, as Get makes them (to compare the two).
+  void SetAtlasEnabled(bool on);
+  bool AtlasEnabled() const { return atlasEnabled_; }
+  int AtlasPageCount() const { return atlas_ ? atlas_->PageCount() : 0; }
+
+  // Between these two, GetRegion only notes the images it lacks; FinishPreparing then
+  // rasterises them all on worker threads and adds them in the order they were asked.
+  void BeginPreparing();
+  void FinishPreparing();
+  // Waits for the sizes being made on workers and adds them (tests, shut-down).
+  void FinishBackgroundWork();
+  // Rasters are read from, and written to, this cache (null: none).
+  void SetDiskCache(std::shared_ptr<const RasterDiskCache> disk) {
+    FinishBackgroundWork();
+    disk_ = std::move(disk);
+  }
+  // Rasters made by the rasteriser, not the disk cache, since the cache was made.
+  int RasterisedCount() const { return rasterised_; }
 
   // The image's own size in pixels (an SVG's width and height, or its viewBox). A file
   // that cannot be read gives the fallback's size, after its one logged error.
@@ -84,14 +124,45 @@ class TextureCache {
     std::size_t operator()(const Key& k) const;
   };
 
+  struct Pending {
+    Key key;
+    const Source* source;
+    SDL_Surface* surface = nullptr;
+    std::string error;
+  };
+  struct Job {
+    Key key;
+    std::future<Pending> result;
+  };
+
   Source& SourceFor(const std::string& path);
   Source LoadSource(const std::string& path) const;
   void LogOnce(Source& source, const std::string& path, const std::string& error);
   const Texture& Failed(Source& source, const std::string& path, const std::string& error);
-  int RasterLongSide(const Source& source, float widthPx, float heightPx) const;
+  int RasterCap() const;
+  int RasterLongSide(const Source& source, float widthPx, float heightPx, int cap) const;
+  // A new raster of SOURCE (from the disk cache when it has one), or null with ERROR.
+  // Touches nothing of the cache but the counter: safe on worker threads.
+  SDL_Surface* MakeRaster(const Source& source, const std::string& path, int longSide, std::string& error);
+  TextureRegion AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error);
+  // Adds what the workers have finished; WAIT: all of it.
+  void CollectJobs(bool wait);
+  // Another size of PATH already made, or nothing.
+  std::optional<TextureRegion> OtherSize(const std::string& path) const;
 
   SDL_Renderer* renderer_;
   int maxRaster_ = kDefaultMaxRasterSize;
+  bool atlasEnabled_ = true;
+  bool preparing_ = false;
+  std::unique_ptr<SpriteAtlas> atlas_;
+  std::unordered_map<Key, TextureRegion, KeyHash> regions_;
+  std::vector<Pending> pending_;
+  std::vector<Job> jobs_;
+  std::shared_ptr<const RasterDiskCache> disk_;
+  std::atomic<int> rasterised_{0};
+  // SDL shares one pixel format among its surfaces, counted, and frees it with the
+  // last: held here, workers making surfaces never free it under another's feet.
+  SDL_PixelFormat* rasterFormat_;
   std::unordered_map<std::string, Source> sources_;
   LruCache<Key, Texture, KeyHash> textures_{kDefaultBudgetBytes};
   std::optional<Texture> fallback_;

@@ -1,0 +1,124 @@
+#include "engine/render/sprite_atlas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace eng {
+namespace {
+
+// The rasteriser's own format: its surfaces go up without a conversion.
+constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ARGB8888;
+
+const Uint32* Row(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+}
+
+// Uploads SRC (in the page's format) at AT with a border of BORDER pixels around it
+// that repeats its edge pixels.
+bool Upload(SDL_Texture* page, const SDL_Surface* src, SDL_Point at, int border) {
+  const int w = src->w, h = src->h, bw = w + 2 * border;
+  SDL_Rect body{at.x + border, at.y + border, w, h};
+  if (SDL_UpdateTexture(page, &body, src->pixels, src->pitch) != 0) return false;
+  std::vector<Uint32> strip(static_cast<std::size_t>(bw) * border);
+  auto row = [&](int y) {
+    const Uint32* from = Row(src, y);
+    for (int r = 0; r < border; ++r) {
+      Uint32* to = strip.data() + static_cast<std::size_t>(r) * bw;
+      std::fill(to, to + border, from[0]);
+      std::memcpy(to + border, from, static_cast<std::size_t>(w) * 4);
+      std::fill(to + border + w, to + bw, from[w - 1]);
+    }
+  };
+  auto column = [&](int x) {
+    for (int y = 0; y < h; ++y)
+      std::fill_n(strip.data() + static_cast<std::size_t>(y) * border, border, Row(src, y)[x]);
+  };
+  const int pitch = bw * 4;
+  SDL_Rect top{at.x, at.y, bw, border}, bottom{at.x, at.y + border + h, bw, border};
+  row(0);
+  bool ok = SDL_UpdateTexture(page, &top, strip.data(), pitch) == 0;
+  row(h - 1);
+  ok = ok && SDL_UpdateTexture(page, &bottom, strip.data(), pitch) == 0;
+  strip.resize(static_cast<std::size_t>(border) * h);
+  SDL_Rect left{at.x, at.y + border, border, h}, right{at.x + border + w, at.y + border, border, h};
+  column(0);
+  ok = ok && SDL_UpdateTexture(page, &left, strip.data(), border * 4) == 0;
+  column(w - 1);
+  return ok && SDL_UpdateTexture(page, &right, strip.data(), border * 4) == 0;
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(renderer), pageSize_(pageSize) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
+    if (info.max_texture_width > 0) pageSize_ = std::min(pageSize_, info.max_texture_width);
+    if (info.max_texture_height > 0) pageSize_ = std::min(pageSize_, info.max_texture_height);
+  }
+}
+
+void SpriteAtlas::Clear() { pages_.clear(); }
+
+std::size_t SpriteAtlas::Bytes() const {
+  std::size_t bytes = 0;
+  for (const auto& page : pages_) bytes += page->texture.Bytes();
+  return bytes;
+}
+
+bool SpriteAtlas::Place(Page& page, int w, int h, SDL_Point& at) {
+  const int size = page.texture.Width(), height = page.texture.Height();
+  // The lowest shelf that takes it without wasting much of its height.
+  Shelf* best = nullptr;
+  for (Shelf& s : page.shelves)
+    if (s.height >= h && s.height <= h + h / 2 + 8 && s.x + w <= size && (!best || s.height < best->height)) best = &s;
+  if (!best) {
+    if (page.used + h > height || w > size) return false;
+    page.shelves.push_back({page.used, h, 0});
+    page.used += h;
+    best = &page.shelves.back();
+  }
+  at = {best->x, best->y};
+  best->x += w;
+  return true;
+}
+
+bool SpriteAtlas::NewPage(int pw, int ph, bool own) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, pw, ph);
+  if (!texture) return false;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  auto page = std::make_unique<Page>();
+  page->texture = Texture(texture, pw, ph);
+  page->own = own;
+  pages_.push_back(std::move(page));
+  return true;
+}
+
+TextureRegion SpriteAtlas::Add(SDL_Surface* surface) {
+  if (!surface || surface->w <= 0 || surface->h <= 0) return {};
+  SDL_Surface* converted =
+      surface->format->format == kPageFormat ? nullptr : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
+  const SDL_Surface* src = converted ? converted : surface;
+  if (surface->format->format != kPageFormat && !converted) return {};
+  const int w = src->w + 2 * kBorder, h = src->h + 2 * kBorder;
+  SDL_Point at{};
+  int index = -1;
+  // A large image gains nothing from sharing: it gets a page of just its size, so that
+  // no page is much larger than what it holds.
+  bool own = std::max(src->w, src->h) > pageSize_ / 2;
+  for (int i = 0; !own && i < PageCount() && index < 0; ++i)
+    if (!pages_[i]->own && Place(*pages_[i], w, h, at)) index = i;
+  if (index < 0 && NewPage(own ? w : pageSize_, own ? h : pageSize_, own) && Place(*pages_.back(), w, h, at))
+    index = PageCount() - 1;
+  TextureRegion region;
+  if (index >= 0) {
+    const Texture& page = pages_[index]->texture;
+    if (Upload(page.Sdl(), src, at, kBorder))
+      region = {&page, SDL_Rect{at.x + kBorder, at.y + kBorder, src->w, src->h}, index + 1};
+  }
+  if (converted) SDL_FreeSurface(converted);
+  return region;
+}
+
+}  // namespace eng

@@ -1,0 +1,141 @@
+#include "engine/render/raster_disk_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/render/render_device.h"
+#include "engine/render/render_test_util.h"
+#include "support/temp_dir.h"
+
+using namespace eng;
+using namespace render_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+class DiskCaching : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    svg = WriteFile(dir.path() / "art" / "quadrants.svg", kQuadrantsSvg);
+    disk = std::make_shared<RasterDiskCache>(dir.path() / "cache");
+  }
+  // A fresh start: a new device and texture cache on the same disk cache, drawing
+  // the sprite once. Returns how many rasters it had to make.
+  int Start(const std::string& file = {}) {
+    device = RenderDevice::OpenOffscreen(64, 64);
+    device->Textures().SetDiskCache(disk);
+    device->Clear({0, 0, 0, 1});
+    device->DrawRegion(device->Textures().GetRegion(file.empty() ? svg : file, 40, 40), {32, 32}, {40, 40});
+    return device->Textures().RasterisedCount();
+  }
+  bool ShowsQuadrants() {
+    PixelBuffer p = device->ReadPixels();
+    return Near(p.At(22, 22), kRed) && Near(p.At(42, 22), kBlue) && Near(p.At(22, 42), kGreen) &&
+           Near(p.At(42, 42), kYellow);
+  }
+  fs::path Entry() const { return disk->EntryPath(ReadAll(svg), 40); }
+
+  TempDir dir;
+  std::string svg;
+  std::shared_ptr<RasterDiskCache> disk;
+  std::unique_ptr<RenderDevice> device;
+};
+
+TEST_F(DiskCaching, ASecondStartReadsTheRasterInsteadOfMakingIt) {
+  EXPECT_EQ(Start(), 1);
+  EXPECT_TRUE(ShowsQuadrants());
+  ASSERT_TRUE(fs::exists(Entry()));
+  EXPECT_EQ(Entry().parent_path(), dir.path() / "cache");
+  EXPECT_EQ(Start(), 0);
+  EXPECT_TRUE(ShowsQuadrants());
+  // Only the entry is left behind: no temporary files.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "cache"), fs::directory_iterator()), 1);
+}
+
+TEST_F(DiskCaching, ADamagedEntryIsMadeAnewAndNeverDrawn) {
+  using Damage = std::function<std::string(std::string)>;
+  struct Case {
+    const char* name;
+    Damage damage;
+  };
+  const std::size_t header = 56;
+  const Case cases[] = {
+      {"empty", [](std::string) { return std::string(); }},
+      {"cut short", [](std::string b) { return b.substr(0, b.size() / 2); }},
+      {"header only", [&](std::string b) { return b.substr(0, header); }},
+      {"a pixel changed", [](std::string b) { return b.replace(b.size() - 100, 1, 1, '\x5a'); }},
+      {"longer", [](std::string b) { return b + "x"; }},
+      {"another magic", [](std::string b) { return b.replace(0, 1, 1, 'X'); }},
+      {"a size changed", [](std::string b) { return b.replace(16, 1, 1, '\x29'); }},
+      {"a huge size", [](std::string b) { return b.replace(19, 1, 1, '\x7f').replace(23, 1, 1, '\x7f'); }},
+      {"junk", [](std::string) { return std::string(4000, '\xff'); }},
+  };
+  ASSERT_EQ(Start(), 1);
+  const std::string good = ReadAll(Entry());
+  ASSERT_GT(good.size(), header + 40 * 40 * 4 - 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(Entry(), c.damage(good));
+    EXPECT_EQ(disk->Load(ReadAll(svg), 40), nullptr);
+    EXPECT_EQ(Start(), 1) << "rasterised again";
+    EXPECT_TRUE(ShowsQuadrants());
+    EXPECT_EQ(ReadAll(Entry()), good) << "and the entry written anew";
+    EXPECT_EQ(Start(), 0);
+  }
+}
+
+TEST_F(DiskCaching, AnEntryOfOtherArtIsNotTaken) {
+  ASSERT_EQ(Start(), 1);
+  // A changed file is other content: a new raster, whatever stays on disk.
+  std::string green = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+<rect x="0" y="0" width="40" height="40" fill="#00ff00"/></svg>)";
+  std::string other = WriteFile(dir.path() / "art" / "green.svg", green);
+  fs::path greenEntry = disk->EntryPath(green, 40);
+  EXPECT_NE(greenEntry, Entry());
+  // Even under the other art's name, the quadrants' entry says whose it is.
+  fs::copy_file(Entry(), greenEntry);
+  EXPECT_EQ(Start(other), 1);
+  EXPECT_TRUE(Near(device->ReadPixels().At(22, 22), kGreen));
+  EXPECT_EQ(Start(other), 0);
+  EXPECT_TRUE(Near(device->ReadPixels().At(42, 42), kGreen));
+  // Another size is another entry.
+  EXPECT_NE(disk->EntryPath(green, 48), greenEntry);
+}
+
+TEST_F(DiskCaching, AFolderThatCannotBeWrittenOnlyCostsTheCache) {
+  WriteAll(dir.path() / "blocked", "a file where the folder should be");
+  disk = std::make_shared<RasterDiskCache>(dir.path() / "blocked" / "cache");
+  EXPECT_EQ(Start(), 1);
+  EXPECT_TRUE(ShowsQuadrants());
+  EXPECT_EQ(Start(), 1);
+  EXPECT_TRUE(ShowsQuadrants());
+}
+
+TEST(RasterDiskCacheFolder, FollowsTheUsersCacheFolder) {
+  const char* savedXdg = std::getenv("XDG_CACHE_HOME");
+  std::string saved = savedXdg ? savedXdg : "";
+  setenv("XDG_CACHE_HOME", "/tmp/xdg-cache", 1);
+  EXPECT_EQ(RasterDiskCache::UserFolder(), fs::path("/tmp/xdg-cache/SheepStudio/Sheep/sprites"));
+  unsetenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  if (home && *home) {
+    EXPECT_EQ(RasterDiskCache::UserFolder(), fs::path(home) / ".cache/SheepStudio/Sheep/sprites");
+  }
+  if (savedXdg) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
