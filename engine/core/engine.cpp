@@ -111,7 +111,7 @@ void Engine::RunDelayedDestroys() {
   if (delayed_.empty()) return;
   std::vector<DelayedDestroy> due;
   auto split = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                     [](const DelayedDestroy& d) { return Time::time() < d.due - 1e-9; });
+                                     [](const DelayedDestroy& d) { return Time::time() < d.due - Time::dueTolerance; });
   due.assign(split, delayed_.end());
   delayed_.erase(split, delayed_.end());
   for (const DelayedDestroy& d : due) {

@@ -67,9 +67,11 @@ void CameraController::Start() {
 bool CameraController::Zoom(float s, float dt) {
   float threshold = SizeCamTransition * 7;
   float size;
+  // A new movement resumes from the size the view has now, so the view never jumps.
+  const float now = VCamera ? VCamera->orthographicSize : SizeCamera;
   if (s > threshold + SecurityDelta) {
-    if (DecreasSizeCamera) {
-      bufff = 0;
+    if (!IncreasSizeCamera) {
+      bufff = Clamp01((now - kMinSize) / (kMaxSize - kMinSize));
       DecreasSizeCamera = false;
     }
     IncreasSizeCamera = true;
@@ -77,7 +79,7 @@ bool CameraController::Zoom(float s, float dt) {
     size = kMinSize + (kMaxSize - kMinSize) * Clamp01(bufff);
   } else if (s < threshold - SecurityDelta && IncreasSizeCamera != DecreasSizeCamera) {
     if (IncreasSizeCamera) {
-      bufff = 0;
+      bufff = Clamp01((kMaxSize - now) / (kMaxSize - kMinSize));
       IncreasSizeCamera = false;
       DecreasSizeCamera = true;
     }

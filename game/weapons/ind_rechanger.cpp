@@ -1,5 +1,7 @@
 #include "game/weapons/ind_rechanger.h"
 
+#include "engine/core/math.h"
+#include "engine/core/time.h"
 #include "engine/data/type_registry.h"
 
 namespace game {
@@ -10,10 +12,16 @@ void IndRechanger::Shoot(float dTime) {
 }
 
 eng::Routine IndRechanger::shoot(float dTime) {
-  const float step = dTime / static_cast<float>(CountPos);
-  for (int i = 0; i < CountPos; ++i) {
-    if (indikator) indikator->fillAmount += 1.0f / static_cast<float>(CountPos);
-    co_await eng::Wait(step);
+  const double start = eng::Time::time();
+  float climbed = 0;
+  for (;;) {
+    const double elapsed = eng::Time::time() - start;
+    const bool over = elapsed >= dTime - eng::Time::dueTolerance;
+    const float progress = over ? 1.0f : eng::Mathf::Clamp01(static_cast<float>(elapsed / dTime));
+    if (indikator) indikator->fillAmount += progress - climbed;
+    climbed = progress;
+    if (over) break;
+    co_await eng::NextFrame();
   }
   if (indikator) indikator->fillAmount = 1;
 }

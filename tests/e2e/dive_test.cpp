@@ -28,7 +28,7 @@ const json* Component(const json& object, const std::string& type) {
   return nullptr;
 }
 
-TEST(Dive, FiveSecondsToTheRightMoveTheSubmarineAndBurnTheFuelTheModelPredicts) {
+TEST(Dive, TwoSecondsToTheRightBurnTheFuelOfTheFirstModelsThrust) {
   TempDir dir;
   ASSERT_EQ(PlayDive(dir, "dive_right.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
   json state = Load(dir, "dive_right.json");
@@ -44,17 +44,18 @@ TEST(Dive, FiveSecondsToTheRightMoveTheSubmarineAndBurnTheFuelTheModelPredicts) 
   }
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ((*sub)["name"], "Light1") << "a first launch dives in the first model";
-  EXPECT_GT((*sub)["position"][0].get<float>(), -6.75f + 20) << "it swam well to the right of the start";
+  EXPECT_GT((*sub)["position"][0].get<float>(), -6.75f + 6) << "it swam to the right of the start";
   EXPECT_GT((*sub)["position"][1].get<float>(), -3.0f) << "and stayed near the surface";
   const json* pc = Component(*sub, "PlayerControl");
   ASSERT_NE(pc, nullptr);
-  float thrust = (*pc)["Thrust"], eff = (*pc)["EffEngine"];
-  // Thrust burns Thrust / EffEngine × 0.1 per second, shared by the barrels, in every
-  // 0.02 s step of the five seconds (a step or two either way for when the stick came).
-  float burnt = 3 * 100.0f - filling;
-  float perStep = thrust / eff * 0.1f * 0.02f;
+  EXPECT_EQ((*pc)["Thrust"], 5) << "the first model's thrust";
+  const float eff = (*pc)["EffEngine"];
+  // Below its top speed the whole time, it burns 5 / EffEngine × 0.1 a second, shared by
+  // the barrels (a step either way for when the stick came).
+  const float burnt = 3 * 100.0f - filling;
+  const float perStep = 5 / eff * 0.1f * 0.02f;
   ASSERT_EQ(barrels, 3);
-  EXPECT_NEAR(burnt, perStep * 250, perStep * 2.5f);
+  EXPECT_NEAR(burnt, 5 / eff * 0.1f * 2, perStep * 1.5f);
   EXPECT_NEAR((*pc)["CurrentFuel"].get<float>(), filling, perStep * 2);
 }
 

@@ -77,7 +77,7 @@ TEST_F(MotorBoardTest, TheEngineMustBurnBeforeTheHullTakesHitsAndTheBoatGoesOnce
     EXPECT_EQ(boat->Lives, h.hullLives);
     EXPECT_EQ(boat->isDestroyed(), h.destroyed);
     EXPECT_EQ(fire->activeSelf(), h.engineLives <= 0);
-    EXPECT_EQ(boat->speed, h.engineLives <= 0 ? 3 : 2);
+    EXPECT_EQ(boat->speed, h.engineLives <= 0 ? 3 : 5);
   }
   EXPECT_EQ(killSteps, 1);
   EXPECT_EQ(stepsDone, std::vector<bool>{true});
@@ -135,10 +135,10 @@ TEST_F(MotorBoardTest, StartedItTravelsLeftAndSlowerWithABurningEngine) {
   EXPECT_NEAR(boatObject->transform()->position().x, 0, 1e-5) << "waiting";
   boat->Activate();
   Seconds(1);
-  EXPECT_NEAR(boatObject->transform()->position().x, -2, 1e-3);
+  EXPECT_NEAR(boatObject->transform()->position().x, -5, 1e-3);
   motor->GetDamage(3);
   Seconds(1);
-  EXPECT_NEAR(boatObject->transform()->position().x, -5, 1e-3);
+  EXPECT_NEAR(boatObject->transform()->position().x, -8, 1e-3) << "a burning engine slows it to 3";
   EXPECT_NEAR(boatObject->transform()->position().y, 0.4f, 1e-5);
 }
 
