@@ -45,8 +45,10 @@ void CameraController::FitHud() {
     stick->sizeDelta = {a, a};
     if (eng::RectTransform* handle = RT_J_Handle.Get()) handle->sizeDelta = {a / 3, a / 3};
   }
+  // The dashboard keeps its shape (its height 0.3535714 of its width) hanging from its
+  // upper anchor, so that on a wide screen it grows down into the view, not off the top.
   if (eng::RectTransform* dash = Dashboard.Get(); dash && h > 0)
-    dash->anchorMax.y = dash->anchorMin.y + w * (dash->anchorMax.x - dash->anchorMin.x) * 0.3535714f / h;
+    dash->anchorMin.y = dash->anchorMax.y - w * (dash->anchorMax.x - dash->anchorMin.x) * 0.3535714f / h;
 }
 
 void CameraController::Start() {
