@@ -7,23 +7,24 @@
 namespace game {
 
 void IndRechanger::Shoot(float dTime) {
+  ++shots;
   if (indikator) indikator->fillAmount = 0;
   StartCoroutine("shoot", shoot(dTime));
 }
 
 eng::Routine IndRechanger::shoot(float dTime) {
   const double start = eng::Time::time();
-  float climbed = 0;
-  for (;;) {
+  const int shot = shots;
+  // The refill of an earlier shot would end in the frame of the next one and show a
+  // full indicator at once: only the latest shot's refill draws.
+  for (; shot == shots; co_await eng::NextFrame()) {
     const double elapsed = eng::Time::time() - start;
-    const bool over = elapsed >= dTime - eng::Time::dueTolerance;
-    const float progress = over ? 1.0f : eng::Mathf::Clamp01(static_cast<float>(elapsed / dTime));
-    if (indikator) indikator->fillAmount += progress - climbed;
-    climbed = progress;
-    if (over) break;
-    co_await eng::NextFrame();
+    if (elapsed >= dTime - eng::Time::dueTolerance) {
+      if (indikator) indikator->fillAmount = 1;
+      co_return;
+    }
+    if (indikator) indikator->fillAmount = eng::Mathf::Clamp01(static_cast<float>(elapsed / dTime));
   }
-  if (indikator) indikator->fillAmount = 1;
 }
 
 SHEEP_COMPONENT(IndRechanger, [](eng::TypeBuilder<IndRechanger>& t) {

@@ -12,12 +12,16 @@ class IndRechanger : public eng::Component {
  public:
   eng::Ref<eng::Image> indikator;
 
-  // Empties the fill and starts a refill of DTIME seconds under the name "shoot".
-  // Refills already under way go on, each adding its own climb.
+  // Empties the fill and starts a refill of DTIME seconds under the name "shoot". A
+  // refill already under way gives the indicator over to the new one.
   void Shoot(float dTime);
-  // The refill: each frame adds the share of dTime that has passed since the last, so
-  // the climb follows the clock at any frame rate; full exactly once dTime is over.
+  // The refill: the fill follows the time passed since the shot, at any frame rate,
+  // and is full exactly once dTime is over.
   eng::Routine shoot(float dTime);
+
+ private:
+  // Counts the shots, so that a refill knows when a later shot has taken over.
+  int shots = 0;
 };
 
 }  // namespace game

@@ -202,11 +202,24 @@ TEST(Dive, ALeapAtSpeedReachesTheSkyAndAGentleSurfacingDoesNot) {
   }
 }
 
-int Bullets(const json& state) {
+int Rounds(const json& state, const std::string& tag) {
   int n = 0;
   for (const json& o : state["objects"])
-    if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == "Bullet") n += (*item)["CountInSlot"].get<int>();
+    if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == tag) n += (*item)["CountInSlot"].get<int>();
   return n;
+}
+int Bullets(const json& state) { return Rounds(state, "Bullet"); }
+int Missiles(const json& state) {
+  int n = 0;
+  for (const json& o : state["objects"]) n += o["tag"] == "Missile";
+  return n;
+}
+
+// The reload indicator's fill in a dump.
+float Reload(const json& state) {
+  for (const json& o : state["objects"])
+    if (o["name"] == "Fill" && o.contains("parent") && o["parent"] == "Reload") return (*Component(o, "Image"))["fillAmount"];
+  return -1;
 }
 
 // The trigger held through the four torpedoes, then the bullets: each bullet leaves in
@@ -218,7 +231,10 @@ TEST(Dive, BulletsLeaveFiveTimesASecondAt60And30FramesASecond) {
     ASSERT_EQ(PlayDive(dir, "dive_fire_rate.json", "--fps " + std::to_string(fps)), 0)
         << std::ifstream(dir.path() / "log.txt").rdbuf();
     for (int k = 0; k < 5; ++k) {
-      EXPECT_EQ(Bullets(Load(dir, "fire_before_" + std::to_string(k) + ".json")), 30 - k) << "a frame before shot " << k;
+      const json before = Load(dir, "fire_before_" + std::to_string(k) + ".json");
+      EXPECT_EQ(Bullets(before), 30 - k) << "a frame before shot " << k;
+      if (k > 0)
+        EXPECT_NEAR(Reload(before), 1 - 5.0f / static_cast<float>(fps), 1e-3) << "the reload a frame short of full";
       EXPECT_EQ(Bullets(Load(dir, "fire_at_" + std::to_string(k) + ".json")), 29 - k) << "shot " << k;
     }
     EXPECT_EQ(Bullets(Load(dir, "fire_at_5.json")), 25) << "let go: no sixth";
@@ -242,6 +258,42 @@ TEST(Dive, AMinuteReplayedGivesTheSameDumpToTheByte) {
   EXPECT_TRUE(a == b) << "the two runs' dumps differ";
   EXPECT_NE(a, Text(other.path() / "dive_minute.json"));
   EXPECT_EQ(Load(first, "dive_minute.json")["scene"], "SampleScene") << "a whole minute of the dive";
+}
+
+// The dive starts with torpedoes before the bullets: a tap of the fire button launches
+// one torpedo for one unit, and nothing leaves after it.
+TEST(Dive, ATapOfTheFireButtonLaunchesOneTorpedoForOneUnit) {
+  TempDir dir;
+  ASSERT_EQ(PlayDive(dir, "dive_tap.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  const json shot = Load(dir, "dive_tap_shot.json"), end = Load(dir, "dive_tap_end.json");
+  EXPECT_EQ(Missiles(shot), 1);
+  EXPECT_EQ(Rounds(shot, "Torpedo"), 3);
+  EXPECT_EQ(Rounds(end, "Torpedo"), 3) << "no second torpedo, no unit charged for nothing";
+  EXPECT_EQ(Rounds(end, "Bullet"), 30);
+  EXPECT_EQ(Missiles(end), 0);
+}
+
+// The heavy model swims to the boss and waits under it: the boat's torpedoes come down
+// from the surface to the submarine's depth.
+TEST(Dive, TheBosssTorpedoesComeDownToTheSubmarine) {
+  TempDir dir;
+  ChooseModel(dir, "Heavy1");
+  ASSERT_EQ(PlayDive(dir, "dive_boss.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  int seen = 0, deep = 0;
+  for (int i = 0; i < 6; ++i) {
+    const json state = Load(dir, "dive_boss_" + std::to_string(i) + ".json");
+    const json* sub = Submarine(state);
+    ASSERT_NE(sub, nullptr);
+    const float depth = (*sub)["position"][1];
+    for (const json& o : state["objects"]) {
+      if (o["name"] != "EnemyTorpedo" || !o["active"].get<bool>()) continue;
+      ++seen;
+      deep += o["position"][1].get<float>() < depth + 0.5f;
+    }
+  }
+  EXPECT_GT(seen, 0) << "the boat fired";
+  EXPECT_GT(deep, 0) << "and a torpedo reached the submarine's depth";
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "dive_boss.png"));
 }
 
 }  // namespace

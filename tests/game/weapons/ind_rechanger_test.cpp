@@ -49,17 +49,16 @@ TEST_F(IndRechangerTest, ABulletReloadIsFullAfterTwelveFramesAt60AndSixAt30) {
   }
 }
 
-TEST_F(IndRechangerTest, OverlappingRefillsAddUpAndTheLastToEndLeavesItFull) {
+TEST_F(IndRechangerTest, ALaterShotTakesTheIndicatorOverAndIsFullItsOwnTimeLater) {
   const double t0 = eng::Time::time();
   indicator->Shoot(1);
   RunUntil(t0 + 0.5);
+  const double t1 = eng::Time::time();
   indicator->Shoot(1);
   EXPECT_EQ(fill->fillAmount, 0) << "the second shot empties it again";
-  RunUntil(t0 + 0.75);
-  EXPECT_NEAR(fill->fillAmount, 0.5f, 0.15f) << "both refills climb at once";
-  RunUntil(t0 + 1.3);
-  EXPECT_GT(fill->fillAmount, 1) << "the first set it full, the second goes on adding";
-  RunUntil(t0 + 1.8);
+  RunUntil(t0 + 1.2);
+  EXPECT_NEAR(fill->fillAmount, eng::Time::time() - t1, 1e-4) << "the first refill, over by now, left it alone";
+  RunUntil(t1 + 1.1);
   EXPECT_EQ(fill->fillAmount, 1);
 }
 
