@@ -26,9 +26,10 @@ struct HudPlacement {
 //
 // The parent's rectangle is that of the nearest ancestor with a RectTransform; an
 // object carrying a Canvas, or one with no such ancestor, lays out in the whole screen,
-// or in its safe area for a Canvas that asks for it (a Canvas ignores its own RectTransform). Objects between without a RectTransform
-// pass their parent's rectangle on. Everything is computed when asked, so a new screen
-// size or a parent's change shows at once.
+// or in its safe area for a Canvas that asks for it (a Canvas ignores its own
+// RectTransform). Objects between without a RectTransform pass their parent's rectangle
+// on. Everything is computed when asked, so a new screen size or a parent's change
+// shows at once.
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};

@@ -218,7 +218,8 @@ int Missiles(const json& state) {
 // The reload indicator's fill in a dump.
 float Reload(const json& state) {
   for (const json& o : state["objects"])
-    if (o["name"] == "Fill" && o.contains("parent") && o["parent"] == "Reload") return (*Component(o, "Image"))["fillAmount"];
+    if (o["name"] == "Fill" && o.contains("parent") && o["parent"] == "Reload")
+      return (*Component(o, "Image"))["fillAmount"];
   return -1;
 }
 
