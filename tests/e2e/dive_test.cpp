@@ -297,4 +297,35 @@ TEST(Dive, TheBosssTorpedoesComeDownToTheSubmarine) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "dive_boss.png"));
 }
 
+// A torpedo fired down the line of the first coins flies through the first one: its
+// nose passing a coin sets nothing off, and the coin stays for the submarine.
+TEST(Dive, ATorpedoFliesThroughACoin) {
+  TempDir dir;
+  ASSERT_EQ(PlayDive(dir, "dive_torpedo_coin.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  auto torpedo = [](const json& state) -> const json* {
+    for (const json& o : state["objects"])
+      if (o["name"] == "Torpedo" && o["tag"] == "Missile") return &o;
+    return nullptr;
+  };
+  auto flying = [](const json& state) {
+    for (const json& o : state["objects"])
+      if (o["name"] == "Body" && o.contains("parent") && o["parent"] == "Torpedo") return o["active"].get<bool>();
+    return false;
+  };
+  auto coinAt = [](const json& state, float x, float y) {
+    for (const json& o : state["objects"])
+      if (o["tag"] == "Coins" && std::fabs(o["position"][0].get<float>() - x) < 1e-3f &&
+          std::fabs(o["position"][1].get<float>() - y) < 1e-3f)
+        return true;
+    return false;
+  };
+  const json before = Load(dir, "torpedo_coin_before.json"), after = Load(dir, "torpedo_coin_after.json");
+  ASSERT_NE(torpedo(before), nullptr);
+  ASSERT_NE(torpedo(after), nullptr);
+  EXPECT_LT((*torpedo(before))["position"][0].get<float>(), 4) << "short of the coin at (4, -5)";
+  EXPECT_GT((*torpedo(after))["position"][0].get<float>(), 4 + 2) << "well past it";
+  EXPECT_TRUE(flying(after)) << "and still flying";
+  EXPECT_TRUE(coinAt(after, 4, -5));
+}
+
 }  // namespace
