@@ -9,6 +9,7 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/store/settings.h"
 #include "game/camera/camera_controller.h"
+#include "game/core/sheep_models.h"
 #include "game/core/stored_keys.h"
 #include "game/submarine/live_manager.h"
 #include "game/submarine/player_control.h"
@@ -16,15 +17,6 @@
 #include "game/weapons/weapoon.h"
 
 namespace game {
-namespace {
-constexpr const char* kModels[] = {"Light1", "Light2", "Medium", "Heavy1"};
-}
-
-int DiveStart::ModelIndex(const std::string& name) {
-  for (int i = 0; i < 4; ++i)
-    if (name == kModels[i]) return i;
-  return -1;
-}
 
 std::string DiveStart::ChosenModel() {
   eng::Settings& store = eng::Settings::Get();
@@ -33,25 +25,26 @@ std::string DiveStart::ChosenModel() {
 }
 
 void DiveStart::Start() {
-  std::string model = ChosenModel();
-  int index = ModelIndex(model);
-  if (index < 0) {
-    eng::Log::Error("the stored submarine '" + model + "' is not a model; diving in " + kModels[0]);
-    index = 0;
+  const std::string chosen = ChosenModel();
+  const SheepModel* model = FindSheepModel(chosen);
+  if (!model) {
+    eng::Log::Error("the stored submarine '" + chosen + "' is not a model; diving in " + SheepModels[0].name);
+    model = &SheepModels[0];
   }
-  if (index >= static_cast<int>(Sheeps.size()) || !Sheeps[static_cast<size_t>(index)]) {
-    eng::Log::Error(std::string("no template for the submarine ") + kModels[index]);
+  const auto index = static_cast<size_t>(model->index);
+  if (index >= Sheeps.size() || !Sheeps[index]) {
+    eng::Log::Error(std::string("no template for the submarine ") + model->name);
     return;
   }
   eng::Vec3 at = StartPoint ? StartPoint->position() : transform()->position();
-  eng::GameObject* sub = eng::Instantiate(Sheeps[static_cast<size_t>(index)], at, 0);
+  eng::GameObject* sub = eng::Instantiate(Sheeps[index], at, 0);
   sheep = sub;
   PlayerControl* pc = sub->GetComponentInChildren<PlayerControl>();
   if (!pc) {
     eng::Log::Error("the submarine template has no PlayerControl");
     return;
   }
-  if (index < static_cast<int>(Thrusts.size())) pc->Thrust = Thrusts[static_cast<size_t>(index)];
+  pc->Thrust = model->Thrust;
   pc->SwimControl = SwimControl;
   pc->LM = LM;
   pc->Contact = Contact;
@@ -63,7 +56,7 @@ void DiveStart::Start() {
   }
   if (Speedometer* s = L_Speedometr.Get()) {
     s->target = pc->GetComponent<eng::Rigidbody2D>();
-    if (index < static_cast<int>(MaxSpeeds.size())) s->maxSpeed = MaxSpeeds[static_cast<size_t>(index)];
+    s->maxSpeed = model->maxSpeed;
   }
   if (Speedometer* s = Glubinomer.Get()) s->Position = pc->transform();
   if (Speedometer* s = Fuelmetr.Get()) s->Pc = pc;
@@ -73,8 +66,6 @@ void DiveStart::Start() {
 
 SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
   t.Field("Sheeps", &DiveStart::Sheeps);
-  t.Field("Thrusts", &DiveStart::Thrusts);
-  t.Field("MaxSpeeds", &DiveStart::MaxSpeeds);
   t.Field("ArrayBullet", &DiveStart::ArrayBullet);
   t.Field("StartPoint", &DiveStart::StartPoint);
   t.Field("SwimControl", &DiveStart::SwimControl);

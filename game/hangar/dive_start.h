@@ -19,16 +19,14 @@ class LiveManager;
 class Speedometer;
 
 // Puts the chosen submarine into the dive: a copy of the template named by the stored
-// "Sheep", with its model's thrust, wired to the joystick, lives bar, gauges, camera
+// "Sheep", with its model's thrust and speed gauge scale from the model table
+// (game/core/sheep_models.h), wired to the joystick, lives bar, gauges, camera
 // and path finding. The hangar's own set-up takes this over once the hangar exists;
 // until then all wiring of a new dive lives here.
 class DiveStart : public eng::Component {
  public:
   // Submarine templates by model index: "Light1", "Light2", "Medium", "Heavy1".
   std::vector<eng::TemplateRef> Sheeps;
-  // Thrust and the speed gauge's full scale, by model index.
-  std::vector<float> Thrusts;
-  std::vector<float> MaxSpeeds;
   // Projectile templates by ammunition kind, handed to the submarine's weapon.
   std::vector<eng::TemplateRef> ArrayBullet;
   eng::Ref<eng::Transform> StartPoint;
@@ -45,8 +43,6 @@ class DiveStart : public eng::Component {
   // The submarine this set-up made.
   eng::Ref<eng::GameObject> sheep;
 
-  // The model index of a stored name, or -1.
-  static int ModelIndex(const std::string& name);
   // The stored choice; a store without one gets the first model written into it.
   static std::string ChosenModel();
 

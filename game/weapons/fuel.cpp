@@ -1,9 +1,9 @@
 #include "game/weapons/fuel.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
-#include "game/weapons/world_random.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ bool Fuel::SetsOff(const eng::GameObject& other) {
   return other.CompareTag("Missile") || other.CompareTag("Torpedo") || other.CompareTag("ETorpedo");
 }
 
-void Fuel::Awake() { Filling = WorldRandom::Range(0, 100); }
+void Fuel::Awake() { Filling = eng::Random::Range(0, 100); }
 
 void Fuel::Start() {
   B = GetComponent<eng::SpriteRenderer>();

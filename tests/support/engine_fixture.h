@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/template_library.h"
@@ -18,6 +19,7 @@ class EngineTest : public ::testing::Test {
     savedRoot_ = eng::AssetRoot();
     eng::SetAssetRoot(dir_.path());
     eng::Time::timeScale = 1.0;
+    eng::Random::Reset();
     engine_ = std::make_unique<eng::Engine>();
   }
   void TearDown() override {
