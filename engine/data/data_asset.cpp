@@ -27,6 +27,7 @@ DataAsset* Assets::LoadAny(const std::string& path) {
   asset->assetPath_ = path;
   TypeRegistry::ReadFields(*type, type->assetOwner(asset.get()), j, ctx, {"type", "_comment"});
   ctx.RunFixups();
+  asset->OnLoaded();
   DataAsset* raw = asset.get();
   cache[path] = std::move(asset);
   return raw;

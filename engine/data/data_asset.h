@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/data/record.h"
 #include "engine/data/type_registry.h"
 
 namespace eng {
@@ -8,11 +9,14 @@ namespace eng {
 // A data asset (item definitions, tables, story, dialogue trees): a JSON file
 // {"type": "TypeName", ...fields} under assets/, loaded once per process and
 // shared by every field that names its path. The game may change it in memory;
-// the file is never written.
-class DataAsset {
+// only editing tools write the file back. Its identity (a Record) lets record references tell
+// whether it is still loaded.
+class DataAsset : public Record {
  public:
   virtual ~DataAsset() = default;
   const std::string& assetPath() const { return assetPath_; }
+  // Called once when the asset has been read, before anyone is handed it.
+  virtual void OnLoaded() {}
 
  private:
   friend class Assets;

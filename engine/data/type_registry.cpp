@@ -151,14 +151,29 @@ void TypeRegistry::ReadFields(const TypeInfo& type, void* owner, const Json& fie
     ReadContext::Scope scope(ctx, key);
     const FieldInfo* f = type.FindField(key);
     if (!f) ctx.Fail("a field of " + type.name + " (" + type.FieldNames() + "); '" + key + "' is not one");
+    if (f->runtimeOnly) ctx.Fail("a field read from data; '" + key + "' of " + type.name + " is set at run time only");
     f->read(owner, it.value(), ctx);
   }
 }
 
+namespace {
+// Nested records write through their codecs, which call WriteFields again.
+int writingData = 0;
+}  // namespace
+
 Json TypeRegistry::WriteFields(const TypeInfo& type, const void* owner) {
   Json out = Json::object();
-  for (const FieldInfo& f : type.fields) out[f.name] = f.write(owner);
+  for (const FieldInfo& f : type.fields)
+    if (!f.runtimeOnly || writingData == 0) out[f.name] = f.write(owner);
   return out;
+}
+
+Json TypeRegistry::WriteData(const TypeInfo& type, const void* owner) {
+  ++writingData;
+  struct Leave {
+    ~Leave() { --writingData; }
+  } leave;
+  return WriteFields(type, owner);
 }
 
 void TypeRegistry::CopyFields(const TypeInfo& type, void* dst, const void* src, const CloneMap& map) {

@@ -22,6 +22,7 @@ using Json = nlohmann::json;
 class GameObject;
 class Scene;
 class DataAsset;
+class RecordVisitor;  // engine/data/record.h
 
 // Where a value is being read: the file and the JSON pointer inside it, for errors,
 // and the ids of the file's objects, for references.
@@ -82,6 +83,10 @@ struct FieldInfo {
   std::function<void(void* owner, const Json& value, ReadContext& ctx)> read;
   std::function<Json(const void* owner)> write;
   std::function<void(void* dst, const void* src, const CloneMap& map)> copy;
+  // Set at run time only: dumped, never read from data nor written back to it.
+  bool runtimeOnly = false;
+  // Walks the records (engine/data/record.h) the field holds; null when it holds none.
+  std::function<void(void* owner, RecordVisitor& visitor)> walk;
 };
 
 struct MethodInfo {
@@ -129,6 +134,8 @@ class TypeRegistry {
   static void ReadFields(const TypeInfo& type, void* owner, const Json& fields, ReadContext& ctx,
                          std::initializer_list<const char*> skip = {});
   static Json WriteFields(const TypeInfo& type, const void* owner);
+  // The data form of OWNER: as WriteFields, without the runtime-only fields at any depth.
+  static Json WriteData(const TypeInfo& type, const void* owner);
   static void CopyFields(const TypeInfo& type, void* dst, const void* src, const CloneMap& map);
 };
 
@@ -357,6 +364,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_default_cons
   static void Copy(T& dst, const T& src, const CloneMap& map) { TypeRegistry::CopyFields(Info(), &dst, &src, map); }
 };
 
+// Which field types hold records that record references can point at; specialised
+// in engine/data/record.h.
+template <class F, class = void>
+struct RecordWalk {
+  static constexpr bool kWalks = false;
+};
+
 // ---- registration ----
 
 template <class T>
@@ -372,7 +386,22 @@ class TypeBuilder {
         [member](const void* o) { return WriteValue(static_cast<const T*>(o)->*member); },
         [member](void* d, const void* s, const CloneMap& map) {
           CopyValue(static_cast<T*>(d)->*member, static_cast<const T*>(s)->*member, map);
-        }});
+        },
+        false,
+        nullptr});
+    if constexpr (RecordWalk<F>::kWalks)
+      info_.fields.back().walk = [member](void* o, RecordVisitor& v) {
+        RecordWalk<F>::Walk(static_cast<T*>(o)->*member, v);
+      };
+    return *this;
+  }
+
+  // A field the game sets at run time: in the dump, refused in data files, and at its
+  // default whenever its owner is loaded.
+  template <class F>
+  TypeBuilder& RuntimeField(const char* name, F T::*member) {
+    Field(name, member);
+    info_.fields.back().runtimeOnly = true;
     return *this;
   }
 

@@ -7,6 +7,7 @@
 #include "engine/path/destination_setter.h"
 #include "game/core/manager_game.h"
 #include "game/creatures/creature_rules.h"
+#include "game/world/monstr_cell_manager.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ void Flesh::GetDamage(int Damage) {
   Appearance->SetActive(false);
   if (DestroyEffect) DestroyEffect->Play();
   eng::GameObject* reward = Reward ? eng::Instantiate(Reward, transform()->position(), 0) : nullptr;
-  creatures::CallComponentMethod(*gameObject(), "MonstrCellManager", "destroy");
+  if (auto* cell = GetComponent<MonstrCellManager>()) cell->destroy();
   Die(static_cast<float>(creatures::kFishGoesAfter));
   if (reward) eng::Destroy(reward, creatures::kRewardGoesAfter);
   if (Sound_Die && ManagerGame::SoundGame) Sound_Die->Play();

@@ -28,8 +28,8 @@ class Flesh : public Entity {
  public:
   // Bullet and blast damage. At Lives <= 0, once, while Appearance is still shown: the
   // body goes dark, the reward comes out, the monster cell lets the creature go (its
-  // "MonstrCellManager" component's "destroy", when it has one) and the object goes
-  // after half a second.
+  // MonstrCellManager's destroy(), when it has one, which removes it at the end of the
+  // frame) and otherwise the object goes after half a second.
   void GetDamage(int Damage) override;
   // Plays Blood at POS, turned to face the world point SHOOT.
   void ShowBlood(eng::Vec3 pos, eng::Vec3 shoot) override;

@@ -2,6 +2,7 @@
 
 #include "engine/data/instantiate.h"
 #include "engine/data/type_registry.h"
+#include "engine/events/event_bus.h"
 #include "engine/hud/joystick.h"
 #include "engine/path/moving_grid.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -11,6 +12,7 @@
 #include "game/camera/camera_controller.h"
 #include "game/core/sheep_models.h"
 #include "game/core/stored_keys.h"
+#include "game/inventory/start_inventary.h"
 #include "game/submarine/live_manager.h"
 #include "game/submarine/player_control.h"
 #include "game/submarine/speedometer.h"
@@ -22,6 +24,17 @@ std::string DiveStart::ChosenModel() {
   eng::Settings& store = eng::Settings::Get();
   if (!store.HasKey(StoredKeys::Sheep)) store.SetString(StoredKeys::Sheep, StoredKeys::DefaultSheep);
   return store.GetString(StoredKeys::Sheep);
+}
+
+void DiveStart::Awake() { eng::EventBus::Subscribe("OnGameStart", this, &DiveStart::OnGameStart, 100); }
+
+void DiveStart::OnDestroy() { eng::EventBus::Unsubscribe("OnGameStart", this, &DiveStart::OnGameStart); }
+
+void DiveStart::OnGameStart(eng::GameEvent& event) {
+  if (event.GetInt("CountCalls") > 0) return;
+  StartInventary* source = event.GetInt("SourceLoadInventory") == 1 ? MyInventary.Get() : startInventary.Get();
+  if (source) source->LoadInventary();
+  event.SetInt("CountCalls", 1);
 }
 
 void DiveStart::Start() {
@@ -62,6 +75,9 @@ void DiveStart::Start() {
   if (Speedometer* s = Fuelmetr.Get()) s->Pc = pc;
   if (CameraController* c = MC.Get()) c->player = pc;
   if (Weapoon* gun = sub->GetComponentInChildren<Weapoon>()) gun->CurrentBullet = ArrayBullet;
+  // No base exists yet to come back from, so every dive starts from the starting kit.
+  if (auto e = eng::EventBus::CreateEvent("OnGameStart"))
+    eng::EventBus::Trigger(e->SetInt("SourceLoadInventory", 0).SetInt("CountCalls", 0));
 }
 
 SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
@@ -79,6 +95,8 @@ SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
   t.Field("proceduralGrid", &DiveStart::proceduralGrid);
   t.Field("PathFinder", &DiveStart::PathFinder);
   t.Field("sheep", &DiveStart::sheep);
+  t.Field("startInventary", &DiveStart::startInventary);
+  t.Field("MyInventary", &DiveStart::MyInventary);
 });
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/data/data_asset.h"
 #include "engine/data/template_library.h"
+#include "engine/events/game_event.h"
 
 namespace eng {
 class Joystick;
@@ -17,6 +19,7 @@ namespace game {
 class CameraController;
 class LiveManager;
 class Speedometer;
+class StartInventary;
 
 // Puts the chosen submarine into the dive: a copy of the template named by the stored
 // "Sheep", with its model's thrust and speed gauge scale from the model table
@@ -42,11 +45,20 @@ class DiveStart : public eng::Component {
   eng::Ref<eng::Transform> PathFinder;
   // The submarine this set-up made.
   eng::Ref<eng::GameObject> sheep;
+  // The starting kit, and the inventory carried from the base.
+  eng::AssetRef<StartInventary> startInventary;
+  eng::AssetRef<StartInventary> MyInventary;
 
   // The stored choice; a store without one gets the first model written into it.
   static std::string ChosenModel();
 
+  // "OnGameStart": the first handler of the event loads the carried inventory after
+  // the base ("SourceLoadInventory" 1) or the starting kit, and sets "CountCalls" to 1.
+  void OnGameStart(eng::GameEvent& event);
+
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 };
 
 }  // namespace game

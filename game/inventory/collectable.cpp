@@ -1,9 +1,35 @@
 #include "game/inventory/collectable.h"
 
+#include "engine/core/engine.h"
+#include "game/inventory/tetris_slot.h"
+#include "game/world/monstr_cell_manager.h"
+
 namespace game {
 
 SHEEP_COMPONENT(collectable, [](eng::TypeBuilder<collectable>& t) {
+  t.Field("posToGo", &collectable::posToGo);
   t.Field("itemTetris", &collectable::itemTetris);
 });
+
+void collectable::Awake() {
+  eng::GameObject* bag = eng::CurrentScene().FindWithTag("PlayerInventory");
+  inventory = bag ? bag->GetComponent<TetrisSlot>() : nullptr;
+  if (!bag) eng::Destroy(gameObject());
+  MCM = GetComponent<MonstrCellManager>();
+}
+
+void collectable::AddInInventary() {
+  TetrisSlot* bag = inventory.Get();
+  MonstrCellManager* cell = MCM.Get();
+  const eng::RecordRef<ActionObject> step = cell ? cell->missionOBJ : eng::RecordRef<ActionObject>();
+  if (!bag || !bag->addInFirstSpace(itemTetris.Get(), gameObject(), step)) return;
+  if (!cell) {
+    eng::Destroy(gameObject());
+    return;
+  }
+  // The step goes with the item into the grid: taking it is no loss of a mission object.
+  cell->missionOBJ = nullptr;
+  cell->destroy();
+}
 
 }  // namespace game

@@ -6,26 +6,30 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/data/data_asset.h"
+#include "engine/data/record_ref.h"
 #include "engine/data/template_library.h"
 #include "game/inventory/inventory_config.h"
+#include "game/inventory/tetris_item.h"
 #include "game/inventory/type_inventory.h"
+#include "game/missions/action_object.h"
 
 namespace game {
 
 class TetrisInventory;
-class TetrisItem;
 class TetrisItemSlot;
 
 // One grid of the inventory, on the HUD object whose children are its placed items.
 // A cell is (x, y): x counts columns from the left, y rows from the top. grid[x][y] is
 // 1 where a placed item covers the cell and 0 where it is free; itensInBag lists the
-// placed items in insertion order, each once. Both stay in step with the items: a
-// placed item frees its cells and leaves the list when it goes (TetrisItemSlot).
+// placed items in insertion order, each once.
+//
+// Both stay in step through one interface: Fits asks whether a rectangle is free,
+// Place puts an item on its cells (taking it off the grid it stood in first), TakeOut
+// frees an item's cells and unlists it; a placed item takes itself out when it goes.
 //
 // A scene authors a grid with MyType, config and prefabSlot; the grid initialises
-// itself from the inventory's size for MyType. To author a grid that already holds
-// items, set FilledIn with maxGridX, maxGridY, grid (an array of columns) and
-// itensInBag naming the child placed items.
+// itself from the inventory's size for MyType. To author a grid whose array is filled
+// in from outside, set FilledIn with maxGridX, maxGridY and grid (an array of columns).
 class TetrisSlot : public eng::Component {
  public:
   std::vector<std::vector<int>> grid;
@@ -49,18 +53,41 @@ class TetrisSlot : public eng::Component {
   // call it earlier to fill a grid before the engine starts it.
   void InitializeGrid();
 
+  // Whether an item of SIZE fits with its top-left cell at CELL: inside the grid and on
+  // free cells. The cells of IGNORING, when it stands in this grid, count as free.
+  bool Fits(ItemSize size, eng::Vec2 cell, const TetrisItemSlot* ignoring = nullptr) const;
+  // Puts ITEM at CELL (where it must fit, its own old cells aside): takes it out of the
+  // grid it stood in, covers its new cells, appends it to the end of itensInBag, makes
+  // it a child of this grid's object on that cell and this its grid (slots, old_slot).
+  void Place(TetrisItemSlot& item, eng::Vec2 cell);
+  // Frees the cells ITEM covers here and takes it out of itensInBag; nothing when it
+  // is not listed here.
+  void TakeOut(TetrisItemSlot& item);
+  // A new placed item of ITEM made from TEMPL (its tag is the template's), with a new
+  // ID and cells SizeCell pixels large, placed at CELL, which must fit. Null without a template.
+  TetrisItemSlot* Create(const eng::GameObject* templ, TetrisItem* item, eng::Vec2 cell);
+
+  // Picks up one world object T of kind ITEM: tops up the open stacks of its kind in
+  // list order, then places the rest as a new item on the first free rectangle,
+  // searching column by column. Without room it shows "НЕТ МЕСТА В РЮКЗАКЕ" and
+  // returns false; stacks already topped up keep their counts. A new item carries the
+  // mission step MISSIONOBJ: taking it completes a Take step, and a Deliver step shows
+  // its target; an amount merged whole into stacks touches no step.
+  bool addInFirstSpace(TetrisItem* item, eng::GameObject* T,
+                       const eng::RecordRef<ActionObject>& missionOBJ = eng::RecordRef<ActionObject>());
+
   // The placed items still alive, in list order.
   std::vector<TetrisItemSlot*> Items() const;
   // The first live placed item (the loaded ammunition of the cartridge grid), or null.
   TetrisItemSlot* FirstItem() const;
-  // Sets to VALUE the cells an item of ITEMSIZE covers with its top-left cell at START;
-  // cells outside the grid are left alone.
-  void SetCells(eng::Vec2 start, eng::Vec2 itemSize, int value);
   bool IsCovered(int x, int y) const;
-  // Takes the first entry whose ID is ID out of itensInBag.
-  void RemoveFromBag(const std::string& id);
 
   void Start() override;
+
+ private:
+  void SetCells(eng::Vec2 start, ItemSize size, int value);
+  bool Lists(const TetrisItemSlot& item) const;
+  bool FindFirstSpace(ItemSize size);
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/physics/collision_2d.h"
 #include "engine/store/settings.h"
 #include "game/core/stored_keys.h"
+#include "game/inventory/collectable.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_item_slot.h"
 #include "game/inventory/tetris_slot.h"
@@ -49,7 +50,20 @@ ManagerGame::TypeOfDie PlayerControl::CauseOfDeath(int hardContacts, bool boom) 
 
 void PlayerControl::Awake() {
   controls = std::make_unique<_Controls>();
+  controls->Main().PlayerAction().performed += eng::Bind<&PlayerControl::OnPlayerAction>(this);
   eng::EventBus::Subscribe("OnMission_1", this, &PlayerControl::FindMissionTarget, 100);
+}
+
+void PlayerControl::OnPlayerAction(const eng::CallbackContext&) { Execute(); }
+
+void PlayerControl::Execute() {
+  const size_t n = WhatToCollect.size();
+  if (n == 0) return;
+  // Picking up may change the list (a destroyed item leaving reach): offer a copy.
+  const std::vector<eng::Ref<collectable>> offered = WhatToCollect;
+  for (size_t i = 0; i < n; ++i)
+    if (collectable* item = offered[i].Get()) item->AddInInventary();
+  WhatToCollect.clear();
 }
 
 void PlayerControl::OnEnable() { controls->Enable(); }
@@ -265,6 +279,8 @@ SHEEP_COMPONENT(PlayerControl, [](eng::TypeBuilder<PlayerControl>& t) {
   t.Field("m_Engine", &PlayerControl::m_Engine);
   t.Field("missionTarget", &PlayerControl::missionTarget);
   t.Field("TargetIndikator", &PlayerControl::TargetIndikator);
+  t.Field("WhatToCollect", &PlayerControl::WhatToCollect);
+  t.Method("Execute", &PlayerControl::Execute);
 });
 
 }  // namespace game

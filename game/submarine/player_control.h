@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/ref.h"
@@ -17,6 +18,7 @@
 namespace game {
 
 class LiveManager;
+class collectable;
 
 // The submarine: floats by its own buoyancy, swims and turns with the joystick while
 // its fuel grid holds fuel, takes damage and dies on contacts, and picks up coins,
@@ -47,6 +49,12 @@ class PlayerControl : public Entity {
   eng::Ref<eng::AudioSource> m_Engine;
   eng::Ref<eng::Transform> missionTarget;
   eng::Ref<eng::Transform> TargetIndikator;
+  // The world items within reach, in the order they came into reach.
+  std::vector<eng::Ref<collectable>> WhatToCollect;
+
+  // The act action ("Main"/"PlayerAction" performed): offers every item within reach
+  // to the main grid once, in list order, then empties the list.
+  void Execute();
 
   // Takes DAMAGE lives; below 0 the submarine dies of the cause its contacts decide.
   void GetDamage(int Damage) override;
@@ -77,6 +85,7 @@ class PlayerControl : public Entity {
   // Writes CAUSE for the death screen, records the depth, goes, and leaves the dive.
   void DieOf(ManagerGame::TypeOfDie cause);
   void LeaveForDeathScreen();
+  void OnPlayerAction(const eng::CallbackContext& context);
 
   eng::Ref<eng::Rigidbody2D> RB_Player;
   eng::Ref<eng::CapsuleCollider2D> CC_Players;

@@ -47,7 +47,8 @@ TEST(Dive, TwoSecondsToTheRightBurnTheFuelOfTheFirstModelsThrust) {
   int barrels = 0;
   for (const json& o : state["objects"]) {
     if (o["tag"] == "Player") sub = &o;
-    if (const json* item = Component(o, "TetrisItemSlot"); item && o["tag"] == "Fuel") {
+    if (const json* item = Component(o, "TetrisItemSlot");
+        item && o["tag"] == "Fuel" && (*item)["slots"]["object"] == "FuelGrid") {
       filling += (*item)["Filling"].get<float>();
       ++barrels;
     }
@@ -62,9 +63,9 @@ TEST(Dive, TwoSecondsToTheRightBurnTheFuelOfTheFirstModelsThrust) {
   const float eff = (*pc)["EffEngine"];
   // Below its top speed the whole time, it burns 5 / EffEngine × 0.1 a second, shared by
   // the barrels (a step either way for when the stick came).
-  const float burnt = 3 * 100.0f - filling;
+  const float burnt = 2 * 100.0f - filling;
   const float perStep = 5 / eff * 0.1f * 0.02f;
-  ASSERT_EQ(barrels, 3);
+  ASSERT_EQ(barrels, 2) << "the starting kit's fuel grid";
   EXPECT_NEAR(burnt, 5 / eff * 0.1f * 2, perStep * 1.5f);
   EXPECT_NEAR((*pc)["CurrentFuel"].get<float>(), filling, perStep * 2);
 }

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <typeindex>
-
 #include "creatures/creature_fixture.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
 #include "game/creatures/creature_rules.h"
+#include "game/world/monstr_cell_manager.h"
 
 namespace {
 
@@ -66,25 +65,23 @@ TEST_F(FleshTest, CallsARegisteredMethodByTypeName) {
   EXPECT_EQ(probe->calls, 1);
 }
 
-// Until the world's cell manager is built into the game, a stand-in carries its name.
-class StandInCellManager : public CellProbe {};
-
 TEST_F(FleshTest, DeathReleasesItsMonsterCellOnce) {
-  if (const eng::TypeInfo* t = eng::TypeRegistry::Find("MonstrCellManager");
-      t && t->type != std::type_index(typeid(StandInCellManager)))
-    GTEST_SKIP() << "the world's MonstrCellManager is registered: its own tests cover the release";
-  static const bool registered [[maybe_unused]] = eng::RegisterComponentType<StandInCellManager>(
-      "MonstrCellManager", [](eng::TypeBuilder<StandInCellManager>& t) { t.Method("destroy", &CellProbe::destroy); });
   LoadSea({40, kSeaY});
   eng::GameObject* o = Spawn(kShark, {-5, kSeaY});
-  auto* cell = o->AddComponent<StandInCellManager>();
+  eng::Ref<eng::GameObject> shark(o);
+  game::CellGameArea cell;
+  cell.CreateMonster.emplace_back(o);
+  auto* link = o->AddComponent<game::MonstrCellManager>();
+  link->ParentCell = eng::RecordRef<game::CellGameArea>(&cell);
   auto* flesh = o->GetComponent<game::Flesh>();
   flesh->GetDamage(4);
-  EXPECT_EQ(cell->calls, 0);
+  EXPECT_EQ(cell.CreateMonster.size(), 1u);
   flesh->GetDamage(1);
-  EXPECT_EQ(cell->calls, 1);
+  EXPECT_TRUE(cell.CreateMonster.empty());
+  EXPECT_FALSE(link->ParentCell);
   flesh->GetDamage(1);
-  EXPECT_EQ(cell->calls, 1);
+  Step();
+  EXPECT_FALSE(shark) << "the cell manager removed it at the end of the frame";
 }
 
 // Sight sets the chase target of every creature; only Flesh gives it up when the

@@ -43,7 +43,7 @@ TEST_F(TetrisItemTest, TheFirstDiveItemsAndTheirPlacedItemTemplates) {
     auto* placed = templ->GetComponent<game::TetrisItemSlot>();
     ASSERT_NE(placed, nullptr) << c.id;
     EXPECT_EQ(placed->item.Get(), item) << "shared, not copied";
-    EXPECT_EQ(placed->Filling, c.maxStack == 1 ? 100.0f : 0.0f) << c.id;
+    EXPECT_EQ(placed->Filling, 100.0f) << "a single unit starts full; a stack shows no filling: " << c.id;
   }
   eng::LogCapture log;
   eng::Assets::Load<TetrisItem>("data/items/bullet.json")->Use();

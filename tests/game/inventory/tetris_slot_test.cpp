@@ -88,7 +88,7 @@ TEST_F(TetrisSlotTest, InitialisationSizesEachGridFromItsKindAndKeepsAFilledInAr
   early->MyType = game::TypeInventory::Catridge;
   early->InitializeGrid();
   ASSERT_EQ(early->grid, (Cells{{0}, {0}, {0}}));
-  early->SetCells({1, 0}, {2, 1}, 1);
+  early->grid[1][0] = early->grid[2][0] = 1;
   early->FilledIn = true;
   Frames(1);
   EXPECT_EQ(early->grid, (Cells{{0}, {1}, {1}}));

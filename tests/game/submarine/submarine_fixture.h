@@ -13,6 +13,10 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/store/settings.h"
 #include "game/core/manager_game.h"
+#include "game/inventory/start_inventary.h"
+#include "game/inventory/tetris_item.h"
+#include "game/inventory/tetris_item_slot.h"
+#include "game/inventory/tetris_slot.h"
 #include "game/submarine/player_control.h"
 #include "support/engine_fixture.h"
 
@@ -43,43 +47,45 @@ class SubmarineTest : public EngineTest {
   }
 
 
-  // An inventory whose fuel grid (one column) holds a barrel per FILLING, and whose
-  // cartridge grid (a row of three) holds the (template, count) stacks of AMMO; for EXTRA.
-  static std::string Inventory(const std::vector<float>& fillings,
-                               const std::vector<std::pair<std::string, int>>& ammo = {}) {
-    std::string fuelItems, fuelNames, fuelColumn, ammoItems, ammoNames, ammoColumns;
-    for (size_t i = 0; i < fillings.size(); ++i) {
-      const std::string n = "Barrel" + std::to_string(i);
-      fuelNames += std::string(i ? ", " : "") + "\"fuel/" + n + "\"";
-      fuelColumn += std::string(i ? ", " : "") + "1, 1";
-      fuelItems += std::string(i ? "," : "") + R"(
-        {"template": "templates/inventory/items/fuel.json", "name": ")" + n + R"(",
-         "components": [{"type": "TetrisItemSlot", "slots": "fuel", "startPosition": [0, )" +
-                   std::to_string(2 * i) + R"(], "Filling": )" + std::to_string(fillings[i]) + "}]}";
-    }
+  // An inventory whose fuel grid (one column) holds a barrel per FILLING at rows 0, 2,
+  // 4..., and whose cartridge grid (one row) holds the (kind, count) stacks of AMMO side
+  // by side, with an empty main grid; for EXTRA. LoadDive fills the grids through the
+  // inventory loader and names the items "Barrel0".. and "Stack0"...
+  std::string Inventory(const std::vector<float>& fillings,
+                        const std::vector<std::pair<std::string, int>>& ammo = {}) {
+    auto record = [](const std::string& kind, float x, float y, int count, float filling) {
+      return R"({"CellPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "CountInSlot": )" +
+             std::to_string(count) + R"(, "Filling": )" + std::to_string(filling) + R"(, "item": "data/items/)" +
+             kind + R"(.json"})";
+    };
+    std::string fuel, arsenal;
+    for (size_t i = 0; i < fillings.size(); ++i)
+      fuel += std::string(i ? ", " : "") + record("fuel", 0, 2.0f * static_cast<float>(i), 1, fillings[i]);
+    int columns = 0, rows = 1;
     for (size_t i = 0; i < ammo.size(); ++i) {
-      const std::string n = "Stack" + std::to_string(i);
-      ammoNames += std::string(i ? ", " : "") + "\"ammo/" + n + "\"";
-      ammoItems += std::string(i ? "," : "") + R"(
-        {"template": "templates/inventory/items/)" + ammo[i].first + R"(.json", "name": ")" + n + R"(",
-         "components": [{"type": "TetrisItemSlot", "slots": "ammo", "startPosition": [)" +
-                   std::to_string(i) + R"(, 0], "CountInSlot": )" + std::to_string(ammo[i].second) + "}]}";
+      auto* kind = eng::Assets::Load<game::TetrisItem>("data/items/" + ammo[i].first + ".json");
+      arsenal += std::string(i ? ", " : "") + record(ammo[i].first, static_cast<float>(columns), 0, ammo[i].second, 100);
+      columns += kind->itemSize.Columns();
+      rows = std::max(rows, kind->itemSize.Rows());
     }
-    for (size_t i = 0; i < 3; ++i) ammoColumns += std::string(i ? ", " : "") + (i < ammo.size() ? "[1]" : "[0]");
-    const size_t rows = std::max<size_t>(2 * fillings.size(), 1);
+    WriteAsset("data/test_kit.json", R"({"type": "StartInventary",
+      "FuelSlot": {"saveTetrisItemSlots": [)" + fuel + R"(]},
+      "Ars1Slot": {"saveTetrisItemSlots": [)" + arsenal + R"(]},
+      "tempalates": ["templates/inventory/items/fuel.json", "templates/inventory/items/bullet.json",
+                     "templates/inventory/items/torpedo.json", "templates/inventory/items/etorpedo.json",
+                     "templates/inventory/items/buoy.json"]})");
+    kit_ = true;
+    const size_t fuelRows = std::max<size_t>(2 * fillings.size(), 1);
     return R"(,
-      {"name": "Inventory", "components": [{"type": "TetrisInventory", "FuelSlots": [1, )" +
-           std::to_string(rows) + R"(], "CatridgeSlots": [3, 1]}]},
+      {"name": "Inventory", "components": [{"type": "TetrisInventory", "InventorySlots": [4, 3], "FuelSlots": [1, )" +
+           std::to_string(fuelRows) + R"(], "CatridgeSlots": [)" + std::to_string(std::max(columns, 3)) + ", " +
+           std::to_string(rows) + R"(]}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-        {"id": "fuel", "name": "Fuel", "tag": "FuelSlot", "components": [{"type": "RectTransform"},
-          {"type": "TetrisSlot", "MyType": "Fuel", "FilledIn": true, "maxGridX": 1, "maxGridY": )" +
-           std::to_string(rows) + R"(,
-           "grid": [[)" + (fuelColumn.empty() ? "0" : fuelColumn) + R"(]], "itensInBag": [)" + fuelNames + R"(]}],
-         "children": [)" + fuelItems + R"(]},
-        {"id": "ammo", "name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "RectTransform"},
-          {"type": "TetrisSlot", "MyType": "Catridge", "FilledIn": true, "maxGridX": 3, "maxGridY": 1,
-           "grid": [)" + ammoColumns + R"(], "itensInBag": [)" + ammoNames + R"(]}],
-         "children": [)" + ammoItems + R"(]}]})";
+        {"name": "Main", "tag": "PlayerInventory", "components": [{"type": "RectTransform"}, {"type": "TetrisSlot",
+          "prefabSlot": "templates/inventory/placed_item.json"}]},
+        {"name": "Fuel", "tag": "FuelSlot", "components": [{"type": "RectTransform"}, {"type": "TetrisSlot", "MyType": "Fuel"}]},
+        {"name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "RectTransform"},
+          {"type": "TetrisSlot", "MyType": "Catridge"}]}]})";
   }
 
   // Loads the dive scene and runs a first frame of one physics step (Start comes first).
@@ -113,7 +119,17 @@ class SubmarineTest : public EngineTest {
                                        extra + R"(
     ]})");
     engine().LoadSceneNow("Dive");
+    if (kit_) {
+      eng::Assets::Load<game::StartInventary>("data/test_kit.json")->LoadInventary();
+      NameItems("Canvas/Fuel", "Barrel");
+      NameItems("Canvas/Ammo", "Stack");
+    }
     Step();
+  }
+  void NameItems(const std::string& grid, const std::string& prefix) {
+    auto* slot = engine_->scene().Find(grid)->GetComponent<game::TetrisSlot>();
+    int i = 0;
+    for (game::TetrisItemSlot* item : slot->Items()) item->gameObject()->name = prefix + std::to_string(i++);
   }
   // One frame that runs exactly one physics step.
   void Step(int frames = 1) {
@@ -127,4 +143,6 @@ class SubmarineTest : public EngineTest {
   eng::Rigidbody2D* Body() const { return Sub()->GetComponent<eng::Rigidbody2D>(); }
   eng::Joystick* Stick() const { return engine_->scene().Find("Stick")->GetComponent<eng::Joystick>(); }
   eng::Settings& Store() const { return eng::Settings::Get(); }
+
+  bool kit_ = false;
 };

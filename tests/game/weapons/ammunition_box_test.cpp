@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/data/instantiate.h"
 #include "game/inventory/collectable.h"
+#include "game/inventory/tetris_slot.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/e_torpedo.h"
 #include "game/weapons/fuel.h"
@@ -57,7 +58,14 @@ TEST_F(AmmunitionBoxTest, CountsAreRoundedUniformDraws) {
   ExpectRoundedUniform(Tally<game::ETorpedo>(4000), 20, 4000);
 }
 
-TEST_F(AmmunitionBoxTest, DroppedBoxKeepsTheCountItIsGiven) {
+TEST_F(AmmunitionBoxTest, DroppedBoxKeepsTheCountItIsGivenWhereThereIsAnInventory) {
+  eng::Ref<eng::GameObject> stray = eng::InstantiatePath("templates/items/torpedo.json", {0, -10});
+  Step();
+  EXPECT_FALSE(stray) << "a world item removes itself from a scene without inventory";
+
+  eng::GameObject* bag = scene().CreateObject("Bag");
+  bag->tag = "PlayerInventory";
+  bag->AddComponent<game::TetrisSlot>();
   eng::GameObject* box = eng::InstantiatePath("templates/items/torpedo.json", {0, -10});
   box->GetComponent<game::Torpedo>()->CountBullet = 37;
   Step(3);

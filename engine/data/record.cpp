@@ -1,0 +1,168 @@
+#include "engine/data/record.h"
+
+#include <cassert>
+
+#include "engine/data/record_ref.h"
+
+namespace eng {
+namespace {
+
+struct Slot {
+  Record* record = nullptr;
+  uint32_t generation = 1;
+};
+
+struct Slots {
+  std::vector<Slot> slots = std::vector<Slot>(1);  // index 0 is the null handle
+  std::vector<uint32_t> free;
+};
+
+Slots& Table() {
+  static auto* t = new Slots();
+  return *t;
+}
+
+void Release(Handle h) {
+  if (h.IsNull()) return;
+  Slot& s = Table().slots[h.index];
+  s.record = nullptr;
+  ++s.generation;
+  Table().free.push_back(h.index);
+}
+
+void Rebind(Handle h, Record* to) {
+  if (!h.IsNull()) Table().slots[h.index].record = to;
+}
+
+}  // namespace
+
+Record::Record(Record&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = {};
+  Rebind(handle_, this);
+}
+
+Record& Record::operator=(Record&& other) noexcept {
+  if (this == &other) return *this;
+  Release(handle_);
+  handle_ = other.handle_;
+  other.handle_ = {};
+  Rebind(handle_, this);
+  return *this;
+}
+
+Record::~Record() { Release(handle_); }
+
+Handle Record::RecordHandle() const {
+  if (handle_.IsNull()) {
+    Slots& t = Table();
+    uint32_t index;
+    if (!t.free.empty()) {
+      index = t.free.back();
+      t.free.pop_back();
+    } else {
+      index = static_cast<uint32_t>(t.slots.size());
+      t.slots.push_back({});
+    }
+    t.slots[index].record = const_cast<Record*>(this);
+    handle_ = {index, t.slots[index].generation};
+  }
+  return handle_;
+}
+
+Record* Record::Lookup(Handle h) {
+  if (h.IsNull()) return nullptr;
+  const Slots& t = Table();
+  if (h.index >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[h.index];
+  return s.generation == h.generation ? s.record : nullptr;
+}
+
+void WalkRecords(const TypeInfo& type, void* owner, RecordVisitor& v) {
+  const size_t depth = v.pointer.size();
+  for (const FieldInfo& f : type.fields) {
+    if (!f.walk || v.stopped) continue;
+    v.pointer += "/" + f.name;
+    f.walk(owner, v);
+    v.pointer.resize(depth);
+  }
+}
+
+namespace detail {
+namespace {
+
+void WalkAsset(DataAsset& asset, RecordVisitor& v) {
+  const TypeInfo* type = TypeRegistry::Find(std::type_index(typeid(asset)));
+  if (type && type->assetOwner) WalkRecords(*type, type->assetOwner(&asset), v);
+}
+
+}  // namespace
+
+std::string LocateRecord(DataAsset& owner, const Record& record) {
+  struct Finder : RecordVisitor {
+    const Record* wanted;
+    std::string found;
+    bool Visit(Record& r, const TypeInfo&) override {
+      if (&r != wanted) return true;
+      found = pointer;
+      return false;
+    }
+  } finder;
+  finder.wanted = &record;
+  WalkAsset(owner, finder);
+  return finder.found;
+}
+
+Record* FindRecord(DataAsset& owner, const std::string& wanted, std::type_index type) {
+  struct Finder : RecordVisitor {
+    const std::string* wanted;
+    std::type_index type = typeid(void);
+    Record* found = nullptr;
+    bool Visit(Record& r, const TypeInfo& t) override {
+      if (pointer != *wanted) return true;
+      if (t.type == type) found = &r;
+      return false;
+    }
+  } finder;
+  finder.wanted = &wanted;
+  finder.type = type;
+  WalkAsset(owner, finder);
+  return finder.found;
+}
+
+Record* ReadRecordRef(const Json& j, ReadContext& ctx, std::type_index type, const std::string& typeName,
+                      DataAsset*& owner) {
+  owner = nullptr;
+  if (j.is_null()) return nullptr;
+  const std::string form = "a reference to a " + typeName + " {\"asset\": path, \"record\": JSON pointer} or null";
+  if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string() || !j.contains("record") ||
+      !j["record"].is_string() || j.size() != 2)
+    ctx.Fail(form, j);
+  const std::string path = j["asset"].get<std::string>();
+  const std::string pointer = j["record"].get<std::string>();
+  try {
+    owner = Assets::LoadAny(path);
+  } catch (const DataError& e) {
+    ReadContext::Scope s(ctx, "asset");
+    ctx.Fail("a loadable data asset: " + std::string(e.what()));
+  }
+  Record* r = FindRecord(*owner, pointer, type);
+  if (!r) {
+    ReadContext::Scope s(ctx, "record");
+    ctx.Fail("the place of a " + typeName + " in " + path + "; there is none at '" + pointer + "'");
+  }
+  return r;
+}
+
+Json WriteRecordRef(const Record* record, DataAsset* owner, const TypeInfo* type) {
+  if (!record) return nullptr;
+  if (owner) {
+    std::string pointer = LocateRecord(*owner, *record);
+    if (!pointer.empty()) return Json{{"asset", owner->assetPath()}, {"record", pointer}};
+  }
+  // Records a component holds have no asset to name: show what the record holds.
+  return Json{{"asset", nullptr},
+              {"record", type ? TypeRegistry::WriteFields(*type, record) : Json(nullptr)}};
+}
+
+}  // namespace detail
+}  // namespace eng

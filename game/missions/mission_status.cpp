@@ -1,0 +1,9 @@
+#include "game/missions/mission_status.h"
+
+namespace game {
+
+SHEEP_DATA_ASSET(MissionStatus, [](eng::TypeBuilder<MissionStatus>& t) {
+  t.Field("GameStoryLine", &MissionStatus::GameStoryLine);
+});
+
+}  // namespace game
