@@ -20,7 +20,7 @@
 #include "game/weapons/e_torpedo.h"
 #include "game/weapons/fuel.h"
 #include "game/weapons/torpedo.h"
-#include "game/weapons/world_random.h"
+#include "engine/core/random.h"
 
 namespace game {
 
@@ -242,7 +242,7 @@ bool TetrisItemSlot::DropIntoSea() {
     }
   if (!world || !*world) return false;
   const eng::Vec3 at = sub->transform()->position();
-  const float r1 = WorldRandom::Range(1, 2.5f), r2 = WorldRandom::Range(1, 2);
+  const float r1 = eng::Random::Range(1, 2.5f), r2 = eng::Random::Range(1, 2);
   eng::GameObject* copy = eng::Instantiate(*world, eng::Vec3(at.x + r1, at.y + r2, 0), 0);
   const std::string& tag = gameObject()->tag;
   if (tag == "Fuel") {

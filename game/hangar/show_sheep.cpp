@@ -1,14 +1,16 @@
-#include "game/hangar/dive_start.h"
+#include "game/hangar/show_sheep.h"
 
 #include "engine/data/instantiate.h"
 #include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "engine/hud/joystick.h"
+#include "engine/hud/text.h"
 #include "engine/path/moving_grid.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/store/settings.h"
+#include "game/base/base_transition.h"
 #include "game/camera/camera_controller.h"
 #include "game/core/sheep_models.h"
 #include "game/core/stored_keys.h"
@@ -17,27 +19,37 @@
 #include "game/submarine/player_control.h"
 #include "game/submarine/speedometer.h"
 #include "game/weapons/weapoon.h"
+#include "game/world/generator.h"
 
 namespace game {
 
-std::string DiveStart::ChosenModel() {
+std::string ShowSheep::ChosenModel() {
   eng::Settings& store = eng::Settings::Get();
   if (!store.HasKey(StoredKeys::Sheep)) store.SetString(StoredKeys::Sheep, StoredKeys::DefaultSheep);
   return store.GetString(StoredKeys::Sheep);
 }
 
-void DiveStart::Awake() { eng::EventBus::Subscribe("OnGameStart", this, &DiveStart::OnGameStart, 100); }
+void ShowSheep::Awake() { eng::EventBus::Subscribe("OnGameStart", this, &ShowSheep::OnGameStart, 100); }
 
-void DiveStart::OnDestroy() { eng::EventBus::Unsubscribe("OnGameStart", this, &DiveStart::OnGameStart); }
+void ShowSheep::OnDestroy() { eng::EventBus::Unsubscribe("OnGameStart", this, &ShowSheep::OnGameStart); }
 
-void DiveStart::OnGameStart(eng::GameEvent& event) {
+void ShowSheep::OnGameStart(eng::GameEvent& event) {
   if (event.GetInt("CountCalls") > 0) return;
   StartInventary* source = event.GetInt("SourceLoadInventory") == 1 ? MyInventary.Get() : startInventary.Get();
   if (source) source->LoadInventary();
   event.SetInt("CountCalls", 1);
 }
 
-void DiveStart::Start() {
+void ShowSheep::Start() {
+  SetUpSheep();
+  if (eng::Text* label = T_BestDepth.Get())
+    label->SetText(std::to_string(eng::Settings::Get().GetInt(StoredKeys::BestDepth, 0)) + "м");
+  if (auto e = eng::EventBus::CreateEvent("OnGameStart"))
+    eng::EventBus::Trigger(e->SetInt("SourceLoadInventory", BaseTransition::transition ? 1 : 0).SetInt("CountCalls", 0));
+  BaseTransition::transition = false;
+}
+
+void ShowSheep::SetUpSheep() {
   const std::string chosen = ChosenModel();
   const SheepModel* model = FindSheepModel(chosen);
   if (!model) {
@@ -49,7 +61,7 @@ void DiveStart::Start() {
     eng::Log::Error(std::string("no template for the submarine ") + model->name);
     return;
   }
-  eng::Vec3 at = StartPoint ? StartPoint->position() : transform()->position();
+  const eng::Vec3 at = BaseTransition::transition ? BaseTransition::_base.SpawnPoint : kStart;
   eng::GameObject* sub = eng::Instantiate(Sheeps[index], at, 0);
   sheep = sub;
   PlayerControl* pc = sub->GetComponentInChildren<PlayerControl>();
@@ -63,6 +75,7 @@ void DiveStart::Start() {
   pc->Contact = Contact;
   pc->_pathfinder = PathFinder;
   if (eng::MovingGrid* grid = proceduralGrid.Get()) grid->target = pc->transform();
+  if (Generator* generator = Pr_generator.Get()) generator->Player = pc->transform();
   if (eng::VirtualCamera* v = VCamera.Get()) {
     v->follow = pc->transform();
     v->SnapToTarget();
@@ -75,28 +88,26 @@ void DiveStart::Start() {
   if (Speedometer* s = Fuelmetr.Get()) s->Pc = pc;
   if (CameraController* c = MC.Get()) c->player = pc;
   if (Weapoon* gun = sub->GetComponentInChildren<Weapoon>()) gun->CurrentBullet = ArrayBullet;
-  // No base exists yet to come back from, so every dive starts from the starting kit.
-  if (auto e = eng::EventBus::CreateEvent("OnGameStart"))
-    eng::EventBus::Trigger(e->SetInt("SourceLoadInventory", 0).SetInt("CountCalls", 0));
 }
 
-SHEEP_COMPONENT(DiveStart, [](eng::TypeBuilder<DiveStart>& t) {
-  t.Field("Sheeps", &DiveStart::Sheeps);
-  t.Field("ArrayBullet", &DiveStart::ArrayBullet);
-  t.Field("StartPoint", &DiveStart::StartPoint);
-  t.Field("SwimControl", &DiveStart::SwimControl);
-  t.Field("LM", &DiveStart::LM);
-  t.Field("L_Speedometr", &DiveStart::L_Speedometr);
-  t.Field("Glubinomer", &DiveStart::Glubinomer);
-  t.Field("Fuelmetr", &DiveStart::Fuelmetr);
-  t.Field("Contact", &DiveStart::Contact);
-  t.Field("VCamera", &DiveStart::VCamera);
-  t.Field("MC", &DiveStart::MC);
-  t.Field("proceduralGrid", &DiveStart::proceduralGrid);
-  t.Field("PathFinder", &DiveStart::PathFinder);
-  t.Field("sheep", &DiveStart::sheep);
-  t.Field("startInventary", &DiveStart::startInventary);
-  t.Field("MyInventary", &DiveStart::MyInventary);
+SHEEP_COMPONENT(ShowSheep, [](eng::TypeBuilder<ShowSheep>& t) {
+  t.Field("Sheeps", &ShowSheep::Sheeps);
+  t.Field("ArrayBullet", &ShowSheep::ArrayBullet);
+  t.Field("MC", &ShowSheep::MC);
+  t.Field("SwimControl", &ShowSheep::SwimControl);
+  t.Field("LM", &ShowSheep::LM);
+  t.Field("L_Speedometr", &ShowSheep::L_Speedometr);
+  t.Field("Glubinomer", &ShowSheep::Glubinomer);
+  t.Field("Fuelmetr", &ShowSheep::Fuelmetr);
+  t.Field("Contact", &ShowSheep::Contact);
+  t.Field("VCamera", &ShowSheep::VCamera);
+  t.Field("proceduralGrid", &ShowSheep::proceduralGrid);
+  t.Field("T_BestDepth", &ShowSheep::T_BestDepth);
+  t.Field("Pr_generator", &ShowSheep::Pr_generator);
+  t.Field("PathFinder", &ShowSheep::PathFinder);
+  t.Field("startInventary", &ShowSheep::startInventary);
+  t.Field("MyInventary", &ShowSheep::MyInventary);
+  t.Field("sheep", &ShowSheep::sheep);
 });
 
 }  // namespace game
