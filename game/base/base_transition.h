@@ -12,6 +12,7 @@ class BaseTransition {
   // The base last entered; empty until one is.
   static inline Base _base;
 
+  // A fresh launch: no base entered.
   static void ResetForNewProcess() {
     transition = false;
     _base = Base{};
