@@ -47,7 +47,7 @@ bool StepScript(RunState& run, double runTime) {
 }
 
 bool Done(const AppOptions& o, const RunState& run, int frame) {
-  if (run.quit || run.failed) return true;
+  if (run.quit || run.failed || eng::Engine::Get().QuitRequested()) return true;
   if (o.frames >= 0) return frame >= o.frames;
   // A headless run with a script but no frame count ends after the last step.
   return o.headless && run.script && run.script->Finished();

@@ -22,7 +22,8 @@ struct Verb {
 const Verb kVerbs[] = {{"joystick", Kind::Joystick}, {"press", Kind::Press},       {"release", Kind::Release},
                        {"pointerDown", Kind::PointerDown}, {"pointerMove", Kind::PointerMove},
                        {"pointerUp", Kind::PointerUp},     {"tap", Kind::Tap},    {"screenshot", Kind::Screenshot},
-                       {"dump", Kind::Dump},               {"quit", Kind::Quit}};
+                       {"dump", Kind::Dump},               {"clock", Kind::Clock},
+                       {"quit", Kind::Quit}};
 
 std::string VerbList() {
   std::string s;
@@ -94,6 +95,16 @@ ScriptStep ReadStep(const Json& j, ReadContext& ctx) {
     case Kind::Dump:
       eng::ReadValue(step.file, v, ctx);
       if (step.file.empty()) ctx.Fail("a file name", v);
+      break;
+    case Kind::Clock:
+      if (v.is_string()) {
+        step.clockTime = eng::LocalDateTime::Parse(v.get<std::string>());
+        if (!step.clockTime) ctx.Fail("a valid local date and time \"YYYY-MM-DD HH:MM:SS\"", v);
+      } else if (v.is_number_integer()) {
+        step.clockSeconds = v.get<int64_t>();
+      } else {
+        ctx.Fail("a date and time \"YYYY-MM-DD HH:MM:SS\" to set, or whole seconds to move the clock on", v);
+      }
       break;
     case Kind::Quit:
       break;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/math.h"
 
 namespace app {
@@ -20,6 +21,7 @@ struct ScriptStep {
     Tap,          // down and up on a named HUD object
     Screenshot,   // write a PNG of the frame to file
     Dump,         // write the live state to file
+    Clock,        // set the local clock to a date and time, or move it on by some seconds
     Quit,         // end the run
   };
   double time = 0;
@@ -31,6 +33,8 @@ struct ScriptStep {
   int pointer = 0;           // which finger
   bool onObject = false;     // the point is the centre of the named HUD object
   size_t index = 0;          // the step's place in the file, for messages
+  std::optional<eng::LocalDateTime> clockTime;  // a clock step that sets the date and time
+  int64_t clockSeconds = 0;  // a clock step that moves it on (back when negative)
 };
 
 struct Script {

@@ -79,6 +79,12 @@ bool ScriptRunner::Run(const ScriptStep& step) {
       return host_.Screenshot(step.file);
     case Kind::Dump:
       return host_.Dump(step.file);
+    case Kind::Clock:
+      if (step.clockTime)
+        eng::Clock::Set(*step.clockTime);
+      else
+        eng::Clock::Advance(step.clockSeconds);
+      return true;
     case Kind::Quit:
       quit_ = true;
       return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/clock.h"
 #include "engine/data/data_error.h"
 #include "engine/data/scene_file.h"
 
@@ -36,6 +37,7 @@ Engine::Engine() {
   assert(!Current() && "only one Engine at a time");
   Current() = this;
   Time::ResetClock();
+  Clock::UseSystem();
   std::vector<SystemEntry> table = SystemTable();
   std::stable_sort(table.begin(), table.end(), [](const SystemEntry& a, const SystemEntry& b) { return a.order < b.order; });
   for (const SystemEntry& e : table) systems_.push_back(e.factory());
@@ -148,6 +150,7 @@ void Engine::Frame(double frameSeconds) {
   ++Time::frameCount_;
   Time::unscaledDeltaTime_ = frameSeconds;
   Time::unscaledTime_ += frameSeconds;
+  Clock::Tick(frameSeconds);
   Time::deltaTime_ = std::min(frameSeconds, Time::maximumDeltaTime) * std::max(0.0, Time::timeScale);
   Time::time_ += Time::deltaTime_;
 

@@ -70,6 +70,10 @@ class Engine {
   void NewEmptyScene(const std::string& name = "Untitled");
   bool HasPendingLoad() const { return !pendingScene_.empty(); }
 
+  // Asks the run to end: the application stops after the current frame.
+  void Quit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
   // Runs one frame that took FRAMESECONDS of unscaled time.
   void Frame(double frameSeconds);
   void RunFrames(int count, double frameSeconds = 1.0 / 60.0);
@@ -96,6 +100,7 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   RoutineScheduler routines_;
   std::string pendingScene_;
+  bool quitRequested_ = false;
   double fixedAccumulator_ = 0;
   struct DelayedDestroy {
     Handle target;

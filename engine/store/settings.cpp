@@ -130,10 +130,12 @@ void Settings::Write(const std::string& key, const Value& value) {
 
 bool Settings::HasKey(const std::string& key) const { return Read(key).has_value(); }
 
-int Settings::GetInt(const std::string& key, int defaultValue) const {
+int Settings::GetInt(const std::string& key, int defaultValue) const { return FindInt(key).value_or(defaultValue); }
+
+std::optional<int> Settings::FindInt(const std::string& key) const {
   auto v = Read(key);
   const int* i = v ? std::get_if<int>(&*v) : nullptr;
-  return i ? *i : defaultValue;
+  return i ? std::optional<int>(*i) : std::nullopt;
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& defaultValue) const {

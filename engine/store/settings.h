@@ -33,6 +33,8 @@ class Settings {
 
   bool HasKey(const std::string& key) const;
   int GetInt(const std::string& key, int defaultValue = 0) const;
+  // The stored integer under KEY; nullopt when the key is absent or holds a string.
+  std::optional<int> FindInt(const std::string& key) const;
   std::string GetString(const std::string& key, const std::string& defaultValue = {}) const;
   void SetInt(const std::string& key, int value);
   void SetString(const std::string& key, const std::string& value);

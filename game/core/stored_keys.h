@@ -30,5 +30,5 @@ inline constexpr const char* Shop = "Shop";
 inline constexpr const char* DieScene = "Die_Scene";
 inline constexpr const char* Advertisement = "Advertisement";
 // The scene a plain launch opens.
-inline constexpr const char* First = "SampleScene";
+inline constexpr const char* First = "Menu";
 }  // namespace game::Scenes

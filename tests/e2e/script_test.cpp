@@ -18,8 +18,10 @@ TEST(Script, StepsOfEveryKind) {
     {"time": 3, "screenshot": "a.png"},
     {"time": 3, "dump": "a.json"},
     {"time": 3, "joystick": null},
+    {"time": 3.5, "clock": "2030-02-28T23:59:30"},
+    {"time": 3.5, "clock": -600},
     {"time": 4, "quit": true}]})", "s.json");
-  ASSERT_EQ(s.steps.size(), 11u);
+  ASSERT_EQ(s.steps.size(), 13u);
   EXPECT_EQ(s.steps[0].kind, Kind::Joystick);
   EXPECT_EQ(s.steps[0].value, (eng::Vec2{1, 0}));
   EXPECT_EQ(s.steps[1].name, "Fire1");
@@ -28,7 +30,11 @@ TEST(Script, StepsOfEveryKind) {
   EXPECT_EQ(s.steps[4].name, "FireButton");
   EXPECT_EQ(s.steps[7].file, "a.png");
   EXPECT_TRUE(s.steps[9].release);
-  EXPECT_EQ(s.steps[10].kind, Kind::Quit);
+  ASSERT_TRUE(s.steps[10].clockTime);
+  EXPECT_EQ(s.steps[10].clockTime->ToString(), "2030-02-28 23:59:30");
+  EXPECT_FALSE(s.steps[11].clockTime);
+  EXPECT_EQ(s.steps[11].clockSeconds, -600);
+  EXPECT_EQ(s.steps[12].kind, Kind::Quit);
 }
 
 TEST(Script, MalformedScriptsNameTheStep) {
@@ -42,6 +48,9 @@ TEST(Script, MalformedScriptsNameTheStep) {
       {R"({"steps": [{"time": "soon", "quit": true}]})", "/steps/0/time: expected a number"},
       {R"([{"time": 1, "pointerDown": 5}])", "/0/pointerDown: expected a screen point"},
       {"[{\"time\": 1,,}]", "line 1"},
+      {R"([{"time": 1, "clock": "2030-13-01 10:00:00"}])", "/0/clock: expected a valid local date and time"},
+      {R"([{"time": 1, "clock": "tomorrow"}])", "/0/clock: expected a valid local date and time"},
+      {R"([{"time": 1, "clock": 1.5}])", "/0/clock: expected a date and time"},
   };
   for (auto [text, message] : cases) {
     try {

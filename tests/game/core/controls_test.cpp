@@ -77,7 +77,7 @@ TEST_F(ControlsTest, DefinitionHasTheThreeActionsOfMain) {
   const Expected expected[] = {
       {"Fire1", InputActionType::Value, true, {"<Gamepad>/buttonWest", "<Keyboard>/numpad4"}},
       {"PlayerAction", InputActionType::Button, false, {"<Gamepad>/buttonEast", "<Keyboard>/numpad6"}},
-      {"Escape", InputActionType::Button, false, {"<Keyboard>/escape"}},
+      {"Escape", InputActionType::Button, false, {"<Keyboard>/escape", "<Gamepad>/select"}},
   };
   _Controls controls;
   EXPECT_EQ(controls.asset->name(), "_Controls");
@@ -103,7 +103,7 @@ TEST_F(ControlsTest, DefinitionHasTheThreeActionsOfMain) {
   EXPECT_EQ(&controls.Main().Escape(), controls.FindAction("Escape"));
   EXPECT_EQ(&static_cast<eng::InputActionMap&>(controls.Main()), &controls.Main().Get());
   EXPECT_TRUE(controls.Contains(&controls.Main().Escape()));
-  EXPECT_EQ(controls.bindings().size(), 5u);
+  EXPECT_EQ(controls.bindings().size(), 6u);
 
   const eng::InputControlScheme& scheme = controls.NewcontrolschemeScheme();
   EXPECT_EQ(&scheme, &controls.controlSchemes().at(0));
