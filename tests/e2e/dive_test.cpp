@@ -176,14 +176,12 @@ TEST(Dive, EveryModelReachesItsOwnTopSpeedAndTheViewZoomsOutFully) {
   EXPECT_LT(tops[1], tops[3]) << "the heavy one the fastest";
 }
 
-// Out of the water at speed every model flies into the sky; a shallow surfacing at
-// full thrust only breaks the surface.
-TEST(Dive, ALeapAtSpeedReachesTheSkyAndAGentleSurfacingDoesNot) {
+// Out of the water at speed every model flies into the sky.
+TEST(Dive, ALeapAtSpeedReachesTheSkyInEveryModel) {
   for (const game::SheepModel& model : game::SheepModels) {
     SCOPED_TRACE(model.name);
-    TempDir leap, surface;
+    TempDir leap;
     ChooseModel(leap, model.name);
-    ChooseModel(surface, model.name);
     ASSERT_EQ(PlayDive(leap, "dive_leap.json"), 0) << std::ifstream(leap.path() / "log.txt").rdbuf();
     json end = Load(leap, "dive_leap.json");
     EXPECT_EQ(end["scene"], "Die_Scene");
@@ -191,7 +189,15 @@ TEST(Dive, ALeapAtSpeedReachesTheSkyAndAGentleSurfacingDoesNot) {
     ASSERT_NE(farewell, nullptr);
     EXPECT_EQ((*farewell)["text"], "Глава экспедиции посадили в лодку летчика...");
     EXPECT_EQ(end["settings"]["Fly"], "open");
+  }
+}
 
+// A shallow surfacing at full thrust only breaks the surface, in every model.
+TEST(Dive, AGentleSurfacingStaysBelowTheSky) {
+  for (const game::SheepModel& model : game::SheepModels) {
+    SCOPED_TRACE(model.name);
+    TempDir surface;
+    ChooseModel(surface, model.name);
     ASSERT_EQ(PlayDive(surface, "dive_surface.json"), 0) << std::ifstream(surface.path() / "log.txt").rdbuf();
     json afloat = Load(surface, "dive_surface.json");
     EXPECT_EQ(afloat["scene"], "SampleScene");
@@ -225,22 +231,23 @@ float Reload(const json& state) {
 
 // The trigger held through the four torpedoes, then the bullets: each bullet leaves in
 // the very frame its fifth of a second ends, at 60 and at 30 frames a second alike.
-TEST(Dive, BulletsLeaveFiveTimesASecondAt60And30FramesASecond) {
-  for (int fps : {60, 30}) {
-    SCOPED_TRACE(std::to_string(fps) + " fps");
-    TempDir dir;
-    ASSERT_EQ(PlayDive(dir, "dive_fire_rate.json", "--fps " + std::to_string(fps)), 0)
-        << std::ifstream(dir.path() / "log.txt").rdbuf();
-    for (int k = 0; k < 5; ++k) {
-      const json before = Load(dir, "fire_before_" + std::to_string(k) + ".json");
-      EXPECT_EQ(Bullets(before), 30 - k) << "a frame before shot " << k;
-      if (k > 0)
-        EXPECT_NEAR(Reload(before), 1 - 5.0f / static_cast<float>(fps), 1e-3) << "the reload a frame short of full";
-      EXPECT_EQ(Bullets(Load(dir, "fire_at_" + std::to_string(k) + ".json")), 29 - k) << "shot " << k;
-    }
-    EXPECT_EQ(Bullets(Load(dir, "fire_at_5.json")), 25) << "let go: no sixth";
+void ExpectBulletsEveryFifthOfASecond(int fps) {
+  TempDir dir;
+  ASSERT_EQ(PlayDive(dir, "dive_fire_rate.json", "--fps " + std::to_string(fps)), 0)
+      << std::ifstream(dir.path() / "log.txt").rdbuf();
+  for (int k = 0; k < 5; ++k) {
+    const json before = Load(dir, "fire_before_" + std::to_string(k) + ".json");
+    EXPECT_EQ(Bullets(before), 30 - k) << "a frame before shot " << k;
+    if (k > 0)
+      EXPECT_NEAR(Reload(before), 1 - 5.0f / static_cast<float>(fps), 1e-3) << "the reload a frame short of full";
+    EXPECT_EQ(Bullets(Load(dir, "fire_at_" + std::to_string(k) + ".json")), 29 - k) << "shot " << k;
   }
+  EXPECT_EQ(Bullets(Load(dir, "fire_at_5.json")), 25) << "let go: no sixth";
 }
+
+TEST(Dive, BulletsLeaveFiveTimesASecondAt60FramesASecond) { ExpectBulletsEveryFifthOfASecond(60); }
+
+TEST(Dive, BulletsLeaveFiveTimesASecondAt30FramesASecond) { ExpectBulletsEveryFifthOfASecond(30); }
 
 std::string Text(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
