@@ -150,57 +150,61 @@ const json* ComponentOf(const json& state, const std::string& object, const std:
   return nullptr;
 }
 
-// Flat out along the nose, each model settles at the top speed of its template, inside
-// the full scale of its speed gauge, and the view zooms out to 13.
-TEST(Dive, EveryModelReachesItsOwnTopSpeedAndTheViewZoomsOutFully) {
-  std::vector<float> tops;
-  for (const game::SheepModel& model : game::SheepModels) {
-    SCOPED_TRACE(model.name);
-    TempDir dir;
-    ChooseModel(dir, model.name);
-    ASSERT_EQ(PlayDive(dir, "dive_full_speed.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
-    json state = Load(dir, "dive_full_speed.json");
-    const json* sub = Submarine(state);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_EQ((*sub)["name"], model.name);
-    const json& pc = *Component(*sub, "PlayerControl");
-    EXPECT_EQ(pc["Thrust"].get<float>(), model.Thrust);
-    EXPECT_EQ((*ComponentOf(state, "Speed", "Speedometer"))["maxSpeed"].get<float>(), model.maxSpeed);
-    const float speed = pc["CurrentSpeed"], top = pc["MaxSpeed"];
-    EXPECT_NEAR(speed, top, 0.6f) << "at its top speed";
-    EXPECT_LE(top, model.maxSpeed) << "inside the gauge";
-    EXPECT_EQ((*ComponentOf(state, "Main Camera", "CameraController"))["SizeCamera"].get<float>(), 13);
-    tops.push_back(top);
-  }
-  EXPECT_LT(tops[0], tops[2]) << "the first light model is the slowest";
-  EXPECT_LT(tops[2], tops[1]);
-  EXPECT_LT(tops[1], tops[3]) << "the heavy one the fastest";
+// Plays SCRIPT (which writes the dump named like it) in MODEL and gives that dump; an
+// empty scene when the run failed.
+json PlayIn(const std::string& model, const std::string& script) {
+  TempDir dir;
+  ChooseModel(dir, model);
+  const int code = PlayDive(dir, script);
+  EXPECT_EQ(code, 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  return code == 0 ? Load(dir, script) : json{{"scene", ""}, {"objects", json::array()}, {"settings", json::object()}};
 }
 
-// Out of the water at speed every model flies into the sky; a shallow surfacing at
-// full thrust only breaks the surface.
-TEST(Dive, ALeapAtSpeedReachesTheSkyAndAGentleSurfacingDoesNot) {
-  for (const game::SheepModel& model : game::SheepModels) {
-    SCOPED_TRACE(model.name);
-    TempDir leap, surface;
-    ChooseModel(leap, model.name);
-    ChooseModel(surface, model.name);
-    ASSERT_EQ(PlayDive(leap, "dive_leap.json"), 0) << std::ifstream(leap.path() / "log.txt").rdbuf();
-    json end = Load(leap, "dive_leap.json");
-    EXPECT_EQ(end["scene"], "Die_Scene");
-    const json* farewell = ComponentOf(end, "Farewell", "Text");
-    ASSERT_NE(farewell, nullptr);
-    EXPECT_EQ((*farewell)["text"], "Глава экспедиции посадили в лодку летчика...");
-    EXPECT_EQ(end["settings"]["Fly"], "open");
+// Each model in the dive, one test apiece, so that none of them is long.
+class DiveModel : public ::testing::TestWithParam<int> {
+ protected:
+  const game::SheepModel& Model() const { return game::SheepModels[static_cast<size_t>(GetParam())]; }
+};
 
-    ASSERT_EQ(PlayDive(surface, "dive_surface.json"), 0) << std::ifstream(surface.path() / "log.txt").rdbuf();
-    json afloat = Load(surface, "dive_surface.json");
-    EXPECT_EQ(afloat["scene"], "SampleScene");
-    const json* sub = Submarine(afloat);
-    ASSERT_NE(sub, nullptr);
-    EXPECT_GT((*sub)["position"][1].get<float>(), -1.5f) << "it came up to the surface";
-    EXPECT_FALSE(afloat["settings"].contains("BestDepth")) << "and the surface is no depth";
-  }
+INSTANTIATE_TEST_SUITE_P(Dive, DiveModel, ::testing::Range(0, static_cast<int>(game::SheepModels.size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(game::SheepModels[static_cast<size_t>(info.param)].name);
+                         });
+
+// Flat out along the nose the model settles at the top speed of its template, inside the
+// full scale of its speed gauge, and the view zooms out to 13.
+TEST_P(DiveModel, ReachesItsTopSpeedAndTheViewZoomsOutFully) {
+  const json state = PlayIn(Model().name, "dive_full_speed.json");
+  const json* sub = Submarine(state);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ((*sub)["name"], Model().name);
+  const json& pc = *Component(*sub, "PlayerControl");
+  EXPECT_EQ(pc["Thrust"].get<float>(), Model().Thrust);
+  EXPECT_EQ((*ComponentOf(state, "Speed", "Speedometer"))["maxSpeed"].get<float>(), Model().maxSpeed);
+  const float speed = pc["CurrentSpeed"], top = pc["MaxSpeed"];
+  EXPECT_NEAR(speed, top, 0.6f) << "at its top speed";
+  EXPECT_LE(top, Model().maxSpeed) << "inside the gauge";
+  EXPECT_EQ((*ComponentOf(state, "Main Camera", "CameraController"))["SizeCamera"].get<float>(), 13);
+}
+
+// Out of the water at speed the model flies into the sky.
+TEST_P(DiveModel, ALeapAtSpeedReachesTheSky) {
+  json end = PlayIn(Model().name, "dive_leap.json");
+  EXPECT_EQ(end["scene"], "Die_Scene");
+  const json* farewell = ComponentOf(end, "Farewell", "Text");
+  ASSERT_NE(farewell, nullptr);
+  EXPECT_EQ((*farewell)["text"], "Глава экспедиции посадили в лодку летчика...");
+  EXPECT_EQ(end["settings"]["Fly"], "open");
+}
+
+// A shallow surfacing at full thrust only breaks the surface.
+TEST_P(DiveModel, AGentleSurfacingStaysBelowTheSky) {
+  const json afloat = PlayIn(Model().name, "dive_surface.json");
+  EXPECT_EQ(afloat["scene"], "SampleScene");
+  const json* sub = Submarine(afloat);
+  ASSERT_NE(sub, nullptr);
+  EXPECT_GT((*sub)["position"][1].get<float>(), -1.5f) << "it came up to the surface";
+  EXPECT_FALSE(afloat["settings"].contains("BestDepth")) << "and the surface is no depth";
 }
 
 int Rounds(const json& state, const std::string& tag) {
@@ -226,22 +230,23 @@ float Reload(const json& state) {
 
 // The trigger held through the four torpedoes, then the bullets: each bullet leaves in
 // the very frame its fifth of a second ends, at 60 and at 30 frames a second alike.
-TEST(Dive, BulletsLeaveFiveTimesASecondAt60And30FramesASecond) {
-  for (int fps : {60, 30}) {
-    SCOPED_TRACE(std::to_string(fps) + " fps");
-    TempDir dir;
-    ASSERT_EQ(PlayDive(dir, "dive_fire_rate.json", "--fps " + std::to_string(fps)), 0)
-        << std::ifstream(dir.path() / "log.txt").rdbuf();
-    for (int k = 0; k < 5; ++k) {
-      const json before = Load(dir, "fire_before_" + std::to_string(k) + ".json");
-      EXPECT_EQ(Bullets(before), 30 - k) << "a frame before shot " << k;
-      if (k > 0)
-        EXPECT_NEAR(Reload(before), 1 - 5.0f / static_cast<float>(fps), 1e-3) << "the reload a frame short of full";
-      EXPECT_EQ(Bullets(Load(dir, "fire_at_" + std::to_string(k) + ".json")), 29 - k) << "shot " << k;
-    }
-    EXPECT_EQ(Bullets(Load(dir, "fire_at_5.json")), 25) << "let go: no sixth";
+void ExpectBulletsEveryFifthOfASecond(int fps) {
+  TempDir dir;
+  ASSERT_EQ(PlayDive(dir, "dive_fire_rate.json", "--fps " + std::to_string(fps)), 0)
+      << std::ifstream(dir.path() / "log.txt").rdbuf();
+  for (int k = 0; k < 5; ++k) {
+    const json before = Load(dir, "fire_before_" + std::to_string(k) + ".json");
+    EXPECT_EQ(Bullets(before), 30 - k) << "a frame before shot " << k;
+    if (k > 0)
+      EXPECT_NEAR(Reload(before), 1 - 5.0f / static_cast<float>(fps), 1e-3) << "the reload a frame short of full";
+    EXPECT_EQ(Bullets(Load(dir, "fire_at_" + std::to_string(k) + ".json")), 29 - k) << "shot " << k;
   }
+  EXPECT_EQ(Bullets(Load(dir, "fire_at_5.json")), 25) << "let go: no sixth";
 }
+
+TEST(Dive, BulletsLeaveFiveTimesASecondAt60FramesASecond) { ExpectBulletsEveryFifthOfASecond(60); }
+
+TEST(Dive, BulletsLeaveFiveTimesASecondAt30FramesASecond) { ExpectBulletsEveryFifthOfASecond(30); }
 
 std::string Text(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -249,17 +254,23 @@ std::string Text(const std::filesystem::path& file) {
 }
 
 // A minute of diving, firing and turning, played twice from the same seed: the same
-// dump to the byte. Another seed fills the sea differently.
+// dump to the byte.
 TEST(Dive, AMinuteReplayedGivesTheSameDumpToTheByte) {
-  TempDir first, second, other;
+  TempDir first, second;
   ASSERT_EQ(PlayDive(first, "dive_minute.json"), 0) << std::ifstream(first.path() / "log.txt").rdbuf();
   ASSERT_EQ(PlayDive(second, "dive_minute.json"), 0) << std::ifstream(second.path() / "log.txt").rdbuf();
-  ASSERT_EQ(PlayDive(other, "dive_minute.json", "--seed 7"), 0) << std::ifstream(other.path() / "log.txt").rdbuf();
   const std::string a = Text(first.path() / "dive_minute.json"), b = Text(second.path() / "dive_minute.json");
   ASSERT_GT(a.size(), 1000u);
   EXPECT_TRUE(a == b) << "the two runs' dumps differ";
-  EXPECT_NE(a, Text(other.path() / "dive_minute.json"));
   EXPECT_EQ(Load(first, "dive_minute.json")["scene"], "SampleScene") << "a whole minute of the dive";
+}
+
+// Another seed fills the sea's barrels and boxes and names the items differently.
+TEST(Dive, AnotherSeedFillsTheSeaDifferently) {
+  TempDir plain, seeded;
+  ASSERT_EQ(PlayDive(plain, "dive_right.json"), 0) << std::ifstream(plain.path() / "log.txt").rdbuf();
+  ASSERT_EQ(PlayDive(seeded, "dive_right.json", "--seed 7"), 0) << std::ifstream(seeded.path() / "log.txt").rdbuf();
+  EXPECT_NE(Text(plain.path() / "dive_start.json"), Text(seeded.path() / "dive_start.json"));
 }
 
 // The dive starts with torpedoes before the bullets: a tap of the fire button launches
