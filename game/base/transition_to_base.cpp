@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "game/base/base_on_game_scene.h"
 #include "game/base/base_transition.h"
+#include "game/core/event_names.h"
 #include "game/core/stored_keys.h"
 #include "game/submarine/player_control.h"
 
@@ -65,7 +66,7 @@ void TransitionToBase::Update() {
     Invoke("GoHomeAfterGatesOpen", kGatesOpenIn);
     return;
   }
-  if (auto e = eng::EventBus::CreateEvent("OnEnterBase")) eng::EventBus::Trigger(e->SetString("BaseName", BaseTransition::_base.name));
+  if (auto e = eng::EventBus::CreateEvent(Events::OnEnterBase)) eng::EventBus::Trigger(e->SetString("BaseName", BaseTransition::_base.name));
   eng::Engine::Get().LoadScene(Scenes::Base);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/store/settings.h"
 #include "game/base/base_transition.h"
 #include "game/camera/camera_controller.h"
+#include "game/core/event_names.h"
 #include "game/core/sheep_models.h"
 #include "game/core/stored_keys.h"
 #include "game/inventory/start_inventary.h"
@@ -29,9 +30,9 @@ std::string ShowSheep::ChosenModel() {
   return store.GetString(StoredKeys::Sheep);
 }
 
-void ShowSheep::Awake() { eng::EventBus::Subscribe("OnGameStart", this, &ShowSheep::OnGameStart, 100); }
+void ShowSheep::Awake() { eng::EventBus::Subscribe(Events::OnGameStart, this, &ShowSheep::OnGameStart, 100); }
 
-void ShowSheep::OnDestroy() { eng::EventBus::Unsubscribe("OnGameStart", this, &ShowSheep::OnGameStart); }
+void ShowSheep::OnDestroy() { eng::EventBus::Unsubscribe(Events::OnGameStart, this, &ShowSheep::OnGameStart); }
 
 void ShowSheep::OnGameStart(eng::GameEvent& event) {
   if (event.GetInt("CountCalls") > 0) return;
@@ -44,7 +45,7 @@ void ShowSheep::Start() {
   SetUpSheep();
   if (eng::Text* label = T_BestDepth.Get())
     label->SetText(std::to_string(eng::Settings::Get().GetInt(StoredKeys::BestDepth, 0)) + "м");
-  if (auto e = eng::EventBus::CreateEvent("OnGameStart"))
+  if (auto e = eng::EventBus::CreateEvent(Events::OnGameStart))
     eng::EventBus::Trigger(e->SetInt("SourceLoadInventory", BaseTransition::transition ? 1 : 0).SetInt("CountCalls", 0));
   BaseTransition::transition = false;
 }

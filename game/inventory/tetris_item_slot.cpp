@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
@@ -16,8 +17,7 @@
 #include "engine/events/event_bus.h"
 #include "game/submarine/player_controller.h"
 #include "game/world/monstr_cell_manager.h"
-#include "game/weapons/bullet.h"
-#include "game/weapons/e_torpedo.h"
+#include "game/weapons/ammunition_count.h"
 #include "game/weapons/fuel.h"
 #include "game/weapons/torpedo.h"
 #include "engine/core/random.h"
@@ -65,7 +65,9 @@ void CallRegistered(eng::GameObject& object, const std::string& typeName, const 
   for (const auto& c : object.components()) {
     const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
     if (!type || type->name != typeName) continue;
-    if (const eng::MethodInfo* m = type->FindMethod(method)) m->call(type->componentOwner(c.get()), &argument);
+    const eng::MethodInfo* m = type->FindMethod(method);
+    SHEEP_CHECK_OR_RETURN(m && m->takesArgument, typeName + " registers no method \"" + method + "\" with an argument");
+    m->call(type->componentOwner(c.get()), &argument);
     return;
   }
 }
@@ -247,12 +249,8 @@ bool TetrisItemSlot::DropIntoSea() {
   const std::string& tag = gameObject()->tag;
   if (tag == "Fuel") {
     if (auto* c = copy->GetComponent<Fuel>()) c->Filling = Filling;
-  } else if (tag == "Bullet") {
-    if (auto* c = copy->GetComponent<Bullet>()) c->CountBullet = CountInSlot;
-  } else if (tag == "Torpedo") {
-    if (auto* c = copy->GetComponent<Torpedo>()) c->CountBullet = CountInSlot;
-  } else if (tag == "ETorpedo") {
-    if (auto* c = copy->GetComponent<ETorpedo>()) c->CountBullet = CountInSlot;
+  } else if (tag == "Bullet" || tag == "Torpedo" || tag == "ETorpedo") {
+    if (int* rounds = CountBulletOf(*copy)) *rounds = CountInSlot;
   }
   ActionObject* step = missionOBJ.Get();
   if (auto* cell = copy->GetComponent<MonstrCellManager>(); cell && step) {

@@ -9,10 +9,8 @@
 #include "engine/events/event_bus.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_item_slot.h"
-#include "game/weapons/bullet.h"
-#include "game/weapons/e_torpedo.h"
+#include "game/weapons/ammunition_count.h"
 #include "game/weapons/fuel.h"
-#include "game/weapons/torpedo.h"
 
 namespace game {
 
@@ -29,22 +27,6 @@ SHEEP_COMPONENT(TetrisSlot, [](eng::TypeBuilder<TetrisSlot>& t) {
   t.Field("config", &TetrisSlot::config);
   t.Field("FilledIn", &TetrisSlot::FilledIn);
 });
-
-namespace {
-
-// The rounds an ammunition box brings, or -1 for anything else.
-int CountBulletOf(const eng::GameObject& box) {
-  if (box.CompareTag("Bullet")) {
-    if (auto* c = box.GetComponent<Bullet>()) return c->CountBullet;
-  } else if (box.CompareTag("Torpedo")) {
-    if (auto* c = box.GetComponent<Torpedo>()) return c->CountBullet;
-  } else if (box.CompareTag("ETorpedo")) {
-    if (auto* c = box.GetComponent<ETorpedo>()) return c->CountBullet;
-  }
-  return -1;
-}
-
-}  // namespace
 
 void TetrisSlot::Start() { InitializeGrid(); }
 
@@ -81,6 +63,8 @@ void TetrisSlot::Place(TetrisItemSlot& item, eng::Vec2 cell) {
   if (TetrisSlot* from = item.slots.Get()) from->TakeOut(item);
   if (item.item) SetCells(cell, item.item->itemSize, 1);
   itensInBag.emplace_back(&item);
+  // The array now holds placed items: the grid's own initialisation, if still to come, keeps it.
+  FilledIn = true;
   item.startPosition = cell;
   item.slots = this;
   item.old_slot = this;
@@ -153,8 +137,8 @@ bool TetrisSlot::FindFirstSpace(ItemSize size) {
 bool TetrisSlot::addInFirstSpace(TetrisItem* item, eng::GameObject* T, const eng::RecordRef<ActionObject>& missionOBJ) {
   if (!item || !T) return false;
   int a = item->currentStackSize;
-  if (int counted = CountBulletOf(*T); counted >= 0) {
-    a = counted;
+  if (const int* counted = CountBulletOf(*T)) {
+    a = *counted;
     item->currentStackSize = a;
   }
   for (TetrisItemSlot* p : Items()) {

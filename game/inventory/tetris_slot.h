@@ -59,6 +59,7 @@ class TetrisSlot : public eng::Component {
   // Puts ITEM at CELL (where it must fit, its own old cells aside): takes it out of the
   // grid it stood in, covers its new cells, appends it to the end of itensInBag, makes
   // it a child of this grid's object on that cell and this its grid (slots, old_slot).
+  // Sets FilledIn, so that a grid filled before it starts keeps its items' cells.
   void Place(TetrisItemSlot& item, eng::Vec2 cell);
   // Frees the cells ITEM covers here and takes it out of itensInBag; nothing when it
   // is not listed here.

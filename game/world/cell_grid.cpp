@@ -5,9 +5,23 @@
 namespace game::cell_grid {
 namespace {
 
+// floor and ceil of V without a library call in the common range (they decide every
+// probe of every rebuild).
+float Floor(float v) {
+  if (!(std::fabs(v) < 4194304.0f)) return std::floor(v);
+  const float t = static_cast<float>(static_cast<int32_t>(v));
+  return t > v ? t - 1 : t;
+}
+float Ceil(float v) {
+  if (!(std::fabs(v) < 4194304.0f)) return std::ceil(v);
+  const float t = static_cast<float>(static_cast<int32_t>(v));
+  return t < v ? t + 1 : t;
+}
+
 float Centre(float p, float s) {
-  const float up = std::ceil(p / s) * s;
-  const float down = std::floor(p / s) * s;
+  const float q = p / s;
+  const float up = Ceil(q) * s;
+  const float down = Floor(q) * s;
   return up + (down - up) * 0.5f;
 }
 

@@ -47,6 +47,7 @@ void Generator::Update() {
 
 void Generator::Circle2D(eng::Vec3 centre, int R, float step) {
   probeArea.clear();
+  probed_.clear();
   auto probe = [&](int a, int b) { Plot({centre.x + a * step, centre.y + b * step, 0}); };
   int x = 0, y = R, d = 2 - 2 * R, g = 0;
   const int L = R + (R % 2);
@@ -86,7 +87,14 @@ void Generator::Plot(eng::Vec3 point) {
   GameCell* table = W_GameCell.Get();
   if (!table) return;
   const int64_t id = probeArea.back().ID;
-  const int index = linearScan ? table->FirstWithIdLinear(id) : table->FirstWithId(id);
+  int index = -1;
+  if (linearScan) {
+    index = table->FirstWithIdLinear(id);
+  } else {
+    const std::vector<int>& cells = table->CellsWithId(id);
+    if (!cells.empty()) probed_.push_back(&cells);
+    index = cells.empty() ? -1 : cells.front();
+  }
   if (index < 0) return;
   CellGameArea& cell = table->gameCell[index];
   if (cell.HaveStoryObject && !cell.CanShowStoryObject) return;
@@ -122,7 +130,9 @@ void Generator::Populate(int index) {
       ++object.CountRegenerate;
     }
     if (!object.Monster) break;
-    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, 90);
+    // Unturned: the templates are drawn upright and facing right, so a quarter turn
+    // would stand every fish on its tail.
+    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, 0);
     cell.CreateMonster.emplace_back(copy);
     rescan.Add(*copy);
     auto* link = copy->GetComponent<MonstrCellManager>();
@@ -164,8 +174,7 @@ void Generator::StatusPass() {
   }
   // Only cells that were active or dirty, or are probed now, can change.
   std::vector<int>& watched = table->Watched();
-  for (const CellGameArea& probe : probeArea)
-    for (int i : table->CellsWithId(probe.ID)) watched.push_back(i);
+  for (const std::vector<int>* cells : probed_) watched.insert(watched.end(), cells->begin(), cells->end());
   std::sort(watched.begin(), watched.end());
   watched.erase(std::unique(watched.begin(), watched.end()), watched.end());
   std::erase_if(watched, [&](int i) {

@@ -55,7 +55,7 @@ class Generator : public eng::Component {
 
   eng::Vec3 curr;
   eng::Vec3 last;
-  std::vector<int> probedCells_;  // table cells matched by this rebuild's probes
+  std::vector<const std::vector<int>*> probed_;  // the table cells of each probe's ID, this rebuild
   bool storyMissingLogged_ = false;
 };
 

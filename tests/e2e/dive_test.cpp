@@ -111,13 +111,15 @@ TEST(Dive, AFightFiresTheGunAndTheFishComeForTheSubmarine) {
   std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Закончил стрелять"), std::string::npos);
 
-  // The creatures that saw the submarine have left their places to chase it.
+  // The creatures the sea made around the submarine, which saw it, have left their
+  // places to chase it.
+  const json fire = Load(dir, "fight_fire.json");
   const json* sub = nullptr;
   for (const json& o : end["objects"])
     if (o["tag"] == "Player") sub = &o;
   ASSERT_NE(sub, nullptr);
   int closer = 0;
-  for (const json& before : start["objects"]) {
+  for (const json& before : fire["objects"]) {
     if (before["tag"] != "Enemy") continue;
     for (const json& after : end["objects"]) {
       if (after["name"] != before["name"] || after["tag"] != "Enemy") continue;

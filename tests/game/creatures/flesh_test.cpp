@@ -71,7 +71,8 @@ TEST_F(FleshTest, DeathReleasesItsMonsterCellOnce) {
   eng::Ref<eng::GameObject> shark(o);
   game::CellGameArea cell;
   cell.CreateMonster.emplace_back(o);
-  auto* link = o->AddComponent<game::MonstrCellManager>();
+  auto* link = o->GetComponent<game::MonstrCellManager>();
+  ASSERT_TRUE(link) << "the shark template carries its cell manager";
   link->ParentCell = eng::RecordRef<game::CellGameArea>(&cell);
   auto* flesh = o->GetComponent<game::Flesh>();
   flesh->GetDamage(4);

@@ -12,6 +12,7 @@
 #include "game/missions/action_object.h"
 #include "game/weapons/bullet.h"
 #include "game/weapons/fuel.h"
+#include "game/world/monstr_cell_manager.h"
 
 using game::TetrisItemSlot;
 
@@ -230,6 +231,28 @@ TEST_F(DragDropTest, UnsetDescriptionLabelsAreNamedAndTheOthersStillFilled) {
   EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
   EXPECT_EQ(Label("Title"), "T");
   EXPECT_EQ(Label("Rarity"), "R");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragDropTest, AMissionItemDroppedIntoTheSeaBecomesTheStepsWorkPiece) {
+  WriteAsset("templates/items/buoy.json", R"({"name": "Buoy", "tag": "Buoy", "components": [
+    {"type": "collectable", "itemTetris": "data/items/buoy.json"}, {"type": "MonstrCellManager"}]})");
+  LoadBag(4, 3, R"(, {"name": "Dialogue", "tag": "UI_Manager"})");
+  game::ActionObject step(nullptr, game::TypeOfAction::Take);
+  TetrisItemSlot* buoy = Put("Main", "buoy", {0, 0});
+  buoy->missionOBJ = eng::RecordRef<game::ActionObject>(&step);
+  Frames(1);
+  Drag(CellPoint("Main", {0, 0}), {1700, 150});
+  eng::GameObject* copy = nullptr;
+  for (eng::GameObject* o : scene().FindGameObjectsWithTag("Buoy"))
+    if (o->GetComponent<game::collectable>()) copy = o;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(step.WorkPiece.Get(), copy);
+  EXPECT_EQ(copy->GetComponent<game::MonstrCellManager>()->missionOBJ.Get(), &step);
+  EXPECT_FALSE(step.Deactivate);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/weapons/e_torpedo.h"
 #include "game/weapons/fuel.h"
 #include "game/weapons/torpedo.h"
+#include "game/world/monstr_cell_manager.h"
 
 using game::TetrisItemSlot;
 using game::TetrisSlot;
@@ -180,6 +181,39 @@ TEST_F(PickUpTest, MissionStepsAreDoneOrShownOnlyByANewPlacedItem) {
     EXPECT_EQ(step.Deactivate, c.deactivated);
     if (!c.openStack) EXPECT_EQ(Grid("Main")->itensInBag.back()->missionOBJ.Get(), &step);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// World items the generator made carry their cell link, and with it their mission step.
+class CellLinkTest : public BagTest {
+ protected:
+  void SetUp() override {
+    BagTest::SetUp();
+    WriteAsset("templates/items/linked_buoy.json",
+               R"({"template": "templates/items/buoy.json", "components": [{"type": "MonstrCellManager"}]})");
+  }
+};
+
+TEST_F(CellLinkTest, ATakenItemLeavesThroughItsCellLinkAndDoesItsTakeStep) {
+  LoadBag(4, 3);
+  int done = 0, failed = 0;
+  eng::EventBus::Subscribe("OnDeactivateActiveOBJ", [&](eng::GameEvent&) { ++done; }, 100, Grid("Main"));
+  eng::EventBus::Subscribe("OnMissionFailed", [&](eng::GameEvent&) { ++failed; }, 100, Grid("Main"));
+  eng::Ref<eng::GameObject> buoy = World("linked_buoy");
+  game::ActionObject step(buoy.Get(), game::TypeOfAction::Take);
+  auto* cell = buoy->GetComponent<game::MonstrCellManager>();
+  cell->missionOBJ = eng::RecordRef<game::ActionObject>(&step);
+  buoy->GetComponent<game::collectable>()->AddInInventary();
+  Frames(1);
+  EXPECT_FALSE(buoy) << "removed by its cell link";
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(step.Deactivate);
+  EXPECT_EQ(failed, 0) << "taking a mission object is not losing it";
+  ASSERT_EQ(Grid("Main")->Items().size(), 1u);
+  EXPECT_EQ(Grid("Main")->FirstItem()->missionOBJ.Get(), &step) << "the step goes into the grid with the item";
 }
 
 }  // namespace

@@ -18,26 +18,14 @@ namespace {
 
 // A fuel grid of 1 × 4 holding an empty barrel at (0, 0) and a full one at (0, 2), and
 // a cartridge grid of 3 × 1 holding two bullets at (0, 0) and three torpedoes at (1, 0),
-// all made from the game's placed-item templates.
+// all made from the game's placed-item templates and put in through the grids.
 const char* kScene = R"(
   {"name": "Inventory", "components": [{"type": "TetrisInventory", "FuelSlots": [1, 4], "CatridgeSlots": [3, 1]}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-    {"id": "fuel", "name": "Fuel", "tag": "FuelSlot", "components": [{"type": "RectTransform"},
-      {"type": "TetrisSlot", "MyType": "Fuel", "FilledIn": true, "maxGridX": 1, "maxGridY": 4,
-       "grid": [[1, 1, 1, 1]], "itensInBag": ["fuel/Empty", "fuel/Full"]}],
-     "children": [
-      {"template": "templates/inventory/items/fuel.json", "name": "Empty", "components": [{"type": "TetrisItemSlot",
-        "slots": "fuel", "startPosition": [0, 0], "size": [90, 90], "Filling": 0}]},
-      {"template": "templates/inventory/items/fuel.json", "name": "Full", "components": [{"type": "TetrisItemSlot",
-        "slots": "fuel", "startPosition": [0, 2], "size": [90, 90], "Filling": 100}]}]},
-    {"id": "ammo", "name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "RectTransform"},
-      {"type": "TetrisSlot", "MyType": "Catridge", "FilledIn": true, "maxGridX": 3, "maxGridY": 1,
-       "grid": [[1], [1], [1]], "itensInBag": ["ammo/Bullets", "ammo/Torpedoes"]}],
-     "children": [
-      {"template": "templates/inventory/items/bullet.json", "name": "Bullets", "components": [{"type": "TetrisItemSlot",
-        "slots": "ammo", "startPosition": [0, 0], "size": [90, 90], "CountInSlot": 2}]},
-      {"template": "templates/inventory/items/torpedo.json", "name": "Torpedoes", "components": [{"type": "TetrisItemSlot",
-        "slots": "ammo", "startPosition": [1, 0], "size": [90, 90], "CountInSlot": 3}]}]}
+    {"name": "Fuel", "tag": "FuelSlot", "components": [{"type": "RectTransform"},
+      {"type": "TetrisSlot", "MyType": "Fuel", "config": "data/inventory_config.json"}]},
+    {"name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "RectTransform"},
+      {"type": "TetrisSlot", "MyType": "Catridge", "config": "data/inventory_config.json"}]}
   ]})";
 
 class TetrisItemSlotTest : public InventoryTest {
@@ -45,6 +33,20 @@ class TetrisItemSlotTest : public InventoryTest {
   void SetUp() override {
     InventoryTest::SetUp();
     MakeScene("Dive", kScene);
+    Put("Fuel", "Empty", "fuel", {0, 0}, 1, 0);
+    Put("Fuel", "Full", "fuel", {0, 2}, 1, 100);
+    Put("Ammo", "Bullets", "bullet", {0, 0}, 2, 0);
+    Put("Ammo", "Torpedoes", "torpedo", {1, 0}, 3, 0);
+  }
+  void Put(const std::string& grid, const std::string& name, const std::string& kind, eng::Vec2 cell, int count,
+           float filling) {
+    TetrisSlot* slot = scene().Find("Canvas/" + grid)->GetComponent<TetrisSlot>();
+    if (slot->grid.empty()) slot->InitializeGrid();
+    TetrisItemSlot* placed = slot->Create(eng::TemplateLibrary::Load("templates/inventory/items/" + kind + ".json"),
+                                          eng::Assets::Load<game::TetrisItem>("data/items/" + kind + ".json"), cell);
+    placed->gameObject()->name = name;
+    placed->CountInSlot = count;
+    placed->Filling = filling;
   }
   eng::GameObject* Placed(const std::string& path) { return scene().Find("Canvas/" + path); }
   static eng::GameObject* Badge(eng::GameObject* item, const char* name) { return item->transform()->Find(name)->gameObject(); }
@@ -59,6 +61,7 @@ TEST_F(TetrisItemSlotTest, ASingleUnitShowsItsFillingAndLeavesWhenEmptyFreeingIt
   TetrisSlot* fuel = TetrisInventory::SlotFuel.Get();
   ASSERT_NE(fuel, nullptr);
   EXPECT_EQ(fuel->grid, (std::vector<std::vector<int>>{{0, 0, 1, 1}}));
+  EXPECT_TRUE(fuel->FilledIn) << "items put in before the grid started keep their cells";
   eng::GameObject* full = Placed("Fuel/Full");
   ASSERT_NE(full, nullptr);
   ASSERT_EQ(fuel->Items(), std::vector<TetrisItemSlot*>{full->GetComponent<TetrisItemSlot>()});

@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Writes assets/data/world/cell_table.json: the cell table that populates the dive.
+
+The sea (x 0..1300, y 0..-300) is cut into cells of STEP metres. Each cell above the
+sea floor may hold a few objects drawn by depth band: small fish near the surface,
+bass, tuna and octopus in the middle water, sharks, scary fish, flesh sharks and
+orcas in the deep; fuel barrels and ammunition boxes along the way; loose rocks on
+the floor. The first stretch beside the pier stays quiet, and the places listed in
+RESERVED are left empty for the story's own cells. Fish and rocks come back whenever
+their cell is populated again; barrels and boxes are there once per launch.
+
+Run it again after changing the bands; the output is the same for the same seed.
+The map editor (scene "MapEditor") edits the written table in the game.
+"""
+import json
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_sea_floor  # noqa: E402
+
+STEP = 10
+WIDTH, DEPTH = 1300, 300
+SEED = 2024
+QUIET_UNTIL = 40  # no fish before this x: the first dives meet the floor first
+RESERVED = [(140, -120, 180, -80)]  # (x0, y0, x1, y1): story content
+
+CREATURES = "templates/creatures/"
+# (template, lowest depth, deepest depth, weight, how many at once)
+FISH = [
+    ("little_fish1", 3, 60, 6, 2),
+    ("little_fish2", 3, 60, 5, 2),
+    ("bass", 10, 120, 4, 1),
+    ("tuna", 25, 160, 3, 1),
+    ("octopus", 30, 200, 2, 1),
+    ("shark", 50, 300, 2, 1),
+    ("scary_fish", 70, 300, 2, 1),
+    ("flesh_shark", 80, 300, 1, 1),
+    ("orca", 120, 300, 1, 1),
+]
+ITEMS = [("templates/items/fuel.json", 5), ("templates/items/bullet.json", 2),
+         ("templates/items/torpedo.json", 2), ("templates/items/etorpedo.json", 1)]
+ROCK = "templates/world/rock.json"
+
+
+def floor_heights():
+    """The sea floor's top edge, sampled as make_sea_floor.py builds it."""
+    rng = random.Random(make_sea_floor.SEED)
+    xs = [-40 + i * make_sea_floor.STEP for i in range(int((1300 + 40) / make_sea_floor.STEP) + 1)]
+    hs = []
+    for x in xs:
+        noise = rng.uniform(-1.2, 1.2) if x > -8 else 0.0
+        hs.append(round(make_sea_floor.profile(x, noise), 2))
+    return xs, hs
+
+
+def floor_at(x, xs, hs):
+    i = max(0, min(len(xs) - 2, int((x - xs[0]) // make_sea_floor.STEP)))
+    t = (x - xs[i]) / (xs[i + 1] - xs[i])
+    return hs[i] + (hs[i + 1] - hs[i]) * t
+
+
+def digits(v):
+    return str(abs(round(10 * v)))
+
+
+def cell_id(cx, cy):
+    """The probe-form ID: sign, digits of 10x, sign, digits of 10y."""
+    return int(("1" if cx >= 0 else "2") + digits(cx) + ("1" if cy >= 0 else "2") + digits(cy))
+
+
+def reserved(x, y):
+    return any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in RESERVED)
+
+
+def pick(rng, depth):
+    bands = [f for f in FISH if f[1] <= depth <= f[2]]
+    total = sum(f[3] for f in bands)
+    r = rng.uniform(0, total)
+    for f in bands:
+        r -= f[3]
+        if r <= 0:
+            return f
+    return bands[-1]
+
+
+def main(out):
+    rng = random.Random(SEED)
+    xs, hs = floor_heights()
+    cells = []
+    for ix in range(WIDTH // STEP):
+        for iy in range(DEPTH // STEP):
+            cx, cy = STEP * ix + STEP / 2, -(STEP * iy + STEP / 2)
+            floor = floor_at(cx, xs, hs)
+            if cy - STEP / 2 < floor + 1.5 and not (cy + STEP / 2 > floor > cy - STEP / 2) or reserved(cx, cy):
+                continue
+            lowest = max(floor + 2.0, cy - STEP / 2 + 1.5)
+            objects = []
+
+            def add(template, x, y, regenerable):
+                o = {"name": f"{os.path.basename(template)[:-5]}_{len(objects)}", "Monster": template,
+                     "position": [round(x, 2), round(y, 2)]}
+                if regenerable:
+                    o["Regenerateble"] = True
+                objects.append(o)
+
+            def spot():
+                return (cx + rng.uniform(-STEP / 2 + 1.5, STEP / 2 - 1.5),
+                        rng.uniform(lowest, cy + STEP / 2 - 1.5))
+
+            on_floor = cy + STEP / 2 > floor > cy - STEP / 2
+            if on_floor and rng.random() < 0.12 and cx > 20:
+                add(ROCK, cx + rng.uniform(-3, 3), floor + 0.6, True)
+            if lowest < cy + STEP / 2 - 1.5:
+                if cx > QUIET_UNTIL and rng.random() < 0.35:
+                    name, _, _, _, count = pick(rng, -cy)
+                    for _ in range(count):
+                        x, y = spot()
+                        add(CREATURES + name + ".json", x, y, True)
+                if cx > 20 and rng.random() < 0.035:
+                    total = sum(w for _, w in ITEMS)
+                    r = rng.uniform(0, total)
+                    for template, w in ITEMS:
+                        r -= w
+                        if r <= 0:
+                            break
+                    x, y = spot()
+                    add(template, x, y, False)
+            if objects:
+                cells.append({"Coordinate": [cx, cy], "position": [ix, iy], "StepGrid": STEP,
+                              "ID": cell_id(cx, cy), "NumberMonster": len(objects), "monster": objects})
+    text = ('{"type": "GameCell",\n "_comment": "Written by tools/make_cell_table.py or the MapEditor scene.",\n'
+            ' "gameCell": [\n' + ",\n".join("  " + json.dumps(c, ensure_ascii=False) for c in cells) + "\n ]}\n")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text)
+    print(f"{out}: {len(cells)} cells, {sum(len(c['monster']) for c in cells)} objects")
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "data", "world", "cell_table.json"))
