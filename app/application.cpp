@@ -12,6 +12,7 @@
 #include "app/session_host.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
 #include "engine/data/project_files.h"
@@ -22,6 +23,8 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_video.h"
 #include "engine/store/settings.h"
+#include "game/core/manager_game.h"
+#include "game/core/stored_keys.h"
 #include "game/core/scene_names.h"
 
 namespace app {
@@ -42,7 +45,6 @@ std::filesystem::path FindAssets(const std::string& given) {
   return "assets";
 }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 // A frame that took longer (a breakpoint, a stall) counts as this long.
 constexpr double kLongestFrame = 0.25;
 // Window frames slower than this are logged: a player sees them as a hitch.
@@ -80,9 +82,10 @@ int Finish(const AppOptions& o, RunState& run, SessionHost& host) {
 
 int RunHeadless(const AppOptions& o, RunState& run, SessionHost& host) {
   eng::Engine& engine = eng::Engine::Get();
+  const double frameTime = 1.0 / o.fps;
   for (int frame = 0; !Done(o, run, frame); ++frame) {
-    if (!StepScript(run, frame * kHeadlessFrame)) break;
-    engine.Frame(kHeadlessFrame);
+    if (!StepScript(run, frame * frameTime)) break;
+    engine.Frame(frameTime);
   }
   return Finish(o, run, host);
 }
@@ -152,10 +155,15 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
 int RunApplication(const AppOptions& o) {
   const auto started = std::chrono::steady_clock::now();
   eng::SetAssetRoot(FindAssets(o.assets));
-  eng::Settings::Open(o.store);
-  std::filesystem::path log = o.logFile.empty() ? eng::Settings::Get().Path().parent_path() / "sheep.log"
-                                                : std::filesystem::path(o.logFile);
-  eng::Log::SetFile(log);
+  // The log file first, so that a store found unreadable is reported in it too.
+  const std::filesystem::path store = o.store.empty() ? eng::Settings::DefaultPath() : std::filesystem::path(o.store);
+  eng::Log::SetFile(o.logFile.empty() ? store.parent_path() / "sheep.log" : std::filesystem::path(o.logFile));
+  eng::Settings::Open(store);
+  game::ManagerGame::LoadSoundGame();
+  // Headless runs repeat themselves unless told otherwise; a window plays a new sea each time.
+  const uint64_t seed = o.seed ? *o.seed : o.headless ? eng::Random::kDefaultSeed : eng::Random::SystemSeed();
+  eng::Random::Seed(seed);
+  eng::Log::Info("random seed " + std::to_string(seed));
 
   RunState run;
   std::optional<Script> script;

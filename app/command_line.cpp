@@ -14,7 +14,7 @@ bool ParseInt(const std::string& s, int& out) {
 
 std::string UsageText() {
   return "usage: sheep [options]\n"
-         "  --headless           run without a window (frames at a fixed 1/60 s)\n"
+         "  --headless           run without a window (frames at a fixed 1/60 s, or 1/N with --fps)\n"
          "  --scene NAME         start with assets/scenes/NAME.json\n"
          "  --frames N           stop after N frames (needed with --headless unless a script ends the run)\n"
          "  --store PATH         keep the stored settings in PATH instead of the user's data folder\n"
@@ -25,6 +25,8 @@ std::string UsageText() {
          "  --assets DIR         read assets from DIR\n"
          "  --log FILE           append the log to FILE\n"
          "  --fullscreen         start in full screen\n"
+         "  --seed N             start the random source from N (headless runs default to a fixed seed)\n"
+         "  --fps N              frames per second of a headless run (default 60)\n"
          "  --help               show this text\n";
 }
 
@@ -68,6 +70,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.assets)) return r;
     } else if (a == "--log") {
       if (!value(o.logFile)) return r;
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      uint64_t seed = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        r.error = "--seed needs a whole number, 0 or more; '" + v + "' is not one";
+        return r;
+      }
+      o.seed = seed;
+    } else if (a == "--fps") {
+      if (!value(v)) return r;
+      if (!ParseInt(v, o.fps) || o.fps < 1 || o.fps > 1000) {
+        r.error = "--fps needs a whole number of frames per second from 1 to 1000; '" + v + "' is not one";
+        return r;
+      }
     } else if (a == "--size") {
       if (!value(v)) return r;
       auto x = v.find('x');

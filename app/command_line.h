@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct AppOptions {
   std::string assets;         // another assets folder
   std::string logFile;        // empty: sheep.log beside the store
   bool fullscreen = false;
+  std::optional<uint64_t> seed;  // none: a fixed seed headless, the system's in a window
+  int fps = 60;                  // frames per second of a headless run
   bool help = false;
 };
 

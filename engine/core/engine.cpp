@@ -123,8 +123,8 @@ void Engine::Destroy(Component* component, double delay) {
 void Engine::RunDelayedDestroys() {
   if (delayed_.empty()) return;
   std::vector<DelayedDestroy> due;
-  auto split = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                     [](const DelayedDestroy& d) { return Time::time() < d.due - 1e-9; });
+  auto notYet = [](const DelayedDestroy& d) { return Time::time() < d.due - Time::dueTolerance; };
+  auto split = std::stable_partition(delayed_.begin(), delayed_.end(), notYet);
   due.assign(split, delayed_.end());
   delayed_.erase(split, delayed_.end());
   for (const DelayedDestroy& d : due) {

@@ -1,18 +1,14 @@
 #include "engine/core/guid.h"
 
 #include <cstdint>
-#include <random>
+
+#include "engine/core/random.h"
 
 namespace eng {
 
 std::string NewGuid() {
-  static std::mt19937_64 generator = [] {
-    std::random_device device;
-    std::seed_seq seed{device(), device(), device(), device()};
-    return std::mt19937_64(seed);
-  }();
-  uint64_t high = generator();
-  uint64_t low = generator();
+  uint64_t high = Random::Next64();
+  uint64_t low = Random::Next64();
   high = (high & ~0xF000ull) | 0x4000ull;                       // version 4
   low = (low & ~(0xC0ull << 56)) | (0x80ull << 56);              // RFC 4122 variant
   static constexpr char kDigits[] = "0123456789abcdef";

@@ -4,7 +4,7 @@
 namespace eng {
 
 // A new random version-4 GUID as 32 lowercase hexadecimal digits without hyphens.
-// Main thread only; the generator is seeded once per process from the system.
+// Drawn from the process's random source (engine/core/random.h), so a seeded run repeats its ids.
 std::string NewGuid();
 
 }  // namespace eng

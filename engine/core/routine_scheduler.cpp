@@ -83,8 +83,8 @@ bool RoutineScheduler::Due(const Entry& e) const {
   if (Time::frameCount() <= w.frame) return false;
   switch (w.kind) {
     case RoutineWait::Kind::Frame: return true;
-    case RoutineWait::Kind::Scaled: return Time::time() >= w.until - 1e-9;
-    case RoutineWait::Kind::Realtime: return Time::unscaledTime() >= w.until - 1e-9;
+    case RoutineWait::Kind::Scaled: return Time::time() >= w.until - Time::dueTolerance;
+    case RoutineWait::Kind::Realtime: return Time::unscaledTime() >= w.until - Time::dueTolerance;
     case RoutineWait::Kind::Until: return !w.condition || w.condition();
   }
   return true;
@@ -117,7 +117,7 @@ void RoutineScheduler::Tick() {
   }
   size_t m = invokes_.size();
   for (size_t i = 0; i < m; ++i) {
-    if (invokes_[i].dead || Time::time() < invokes_[i].due - 1e-9) continue;
+    if (invokes_[i].dead || Time::time() < invokes_[i].due - Time::dueTolerance) continue;
     invokes_[i].dead = true;
     auto* owner = static_cast<Component*>(Object::Lookup(invokes_[i].owner));
     if (!owner) continue;

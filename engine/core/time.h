@@ -11,6 +11,10 @@ class Time {
   // Global, and kept across scene loads. At 0 no physics steps run and scaled waits stand still.
   static inline double timeScale = 1.0;
   static inline double fixedDeltaTime = 0.02;
+  // Waits, Invoke calls and delayed destructions fall due in the frame whose clock is
+  // within this many seconds of their end: the clock sums many frame times, and game
+  // code often gives its waits in float seconds (0.2f is not 0.2). Far below any frame time.
+  static constexpr double dueTolerance = 1e-4;
   // A slow frame never runs more than this much scaled time of physics.
   static inline double maximumDeltaTime = 1.0 / 3.0;
 

@@ -6,7 +6,10 @@
 
 namespace eng {
 
-SHEEP_COMPONENT(Canvas, [](TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); });
+SHEEP_COMPONENT(Canvas, [](TypeBuilder<Canvas>& t) {
+  t.Field("sortingOrder", &Canvas::sortingOrder);
+  t.Field("safeArea", &Canvas::safeArea);
+});
 
 namespace {
 

@@ -12,6 +12,9 @@ namespace eng {
 class Canvas final : public Component {
  public:
   int sortingOrder = 0;
+  // Its children lay out in the screen's safe area (out of reach of notches and rounded
+  // corners) instead of the whole screen.
+  bool safeArea = false;
 
   void OnEnable() override;
   void OnDisable() override;

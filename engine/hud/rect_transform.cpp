@@ -26,8 +26,16 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 HudPlacement RectTransform::ScreenPlacement() { return {HudMatrix{}, Rect{0, 0, Screen::size().x, Screen::size().y}}; }
 
+namespace {
+
+HudPlacement CanvasPlacement(const Canvas& canvas) {
+  return canvas.safeArea ? HudPlacement{HudMatrix{}, Screen::safeArea()} : RectTransform::ScreenPlacement();
+}
+
+}  // namespace
+
 HudPlacement RectTransform::PlacementOf(const GameObject& object) {
-  if (object.GetComponent<Canvas>()) return ScreenPlacement();
+  if (const Canvas* canvas = object.GetComponent<Canvas>()) return CanvasPlacement(*canvas);
   GameObject* parent = object.Parent();
   HudPlacement outer = parent ? PlacementOf(*parent) : ScreenPlacement();
   const RectTransform* rt = object.GetComponent<RectTransform>();
@@ -52,7 +60,7 @@ HudPlacement RectTransform::PlaceIn(const HudPlacement& parent) const {
 }
 
 Rect RectTransform::rect() const {
-  if (gameObject()->GetComponent<Canvas>()) return ScreenPlacement().rect;
+  if (const Canvas* canvas = gameObject()->GetComponent<Canvas>()) return CanvasPlacement(*canvas).rect;
   return PlaceIn(ParentPlacement()).rect;
 }
 

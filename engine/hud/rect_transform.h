@@ -25,10 +25,11 @@ struct HudPlacement {
 // angle (counter-clockwise) and scale about the pivot.
 //
 // The parent's rectangle is that of the nearest ancestor with a RectTransform; an
-// object carrying a Canvas, or one with no such ancestor, lays out in the whole screen
-// (a Canvas ignores its own RectTransform). Objects between without a RectTransform
-// pass their parent's rectangle on. Everything is computed when asked, so a new screen
-// size or a parent's change shows at once.
+// object carrying a Canvas, or one with no such ancestor, lays out in the whole screen,
+// or in its safe area for a Canvas that asks for it (a Canvas ignores its own
+// RectTransform). Objects between without a RectTransform pass their parent's rectangle
+// on. Everything is computed when asked, so a new screen size or a parent's change
+// shows at once.
 class RectTransform final : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};

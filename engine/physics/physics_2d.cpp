@@ -57,6 +57,10 @@ LayerMask Physics2D::GetMask(std::initializer_list<std::string_view> names) {
   return World().Settings().GetMask(names);
 }
 
+Collider2D* Physics2D::ReportingCollider() {
+  return PhysicsSystem::Exists() ? PhysicsSystem::Get().reportingCollider() : nullptr;
+}
+
 int Physics2D::NameToLayer(std::string_view name) { return World().Settings().NameToLayer(name); }
 
 }  // namespace eng

@@ -39,6 +39,9 @@ class Physics2D {
   // The layers with these names in the project's physics settings.
   static LayerMask GetMask(std::initializer_list<std::string_view> names);
   static int NameToLayer(std::string_view name);
+  // Inside a collision or trigger hook: the collider of the receiving object that takes
+  // part in the contact (a trigger hook names only the other one). Null outside them.
+  static Collider2D* ReportingCollider();
   static PhysicsWorld& World();
 };
 

@@ -64,6 +64,8 @@ void PhysicsSystem::RemoveBody(Rigidbody2D* b) {
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), Ref<Rigidbody2D>(b)), bodies_.end());
 }
 
+Collider2D* PhysicsSystem::reportingCollider() const { return reporting_.Get(); }
+
 void PhysicsSystem::SyncToBodies() {
   // Game code that moved an object since the last step teleports its body.
   auto follow = [this](BodyHandle body, const Transform* t, uint32_t& synced) {
@@ -126,6 +128,7 @@ void PhysicsSystem::Report(const std::vector<ContactReport>& reports) {
     Collider2D* self = Resolve<Collider2D>(r.collider);
     if (!self) continue;  // nothing is told to a collider that is gone
     Collider2D* other = Resolve<Collider2D>(r.otherCollider);
+    reporting_ = self;
     switch (r.event) {
       case ContactEvent::CollisionBegin:
       case ContactEvent::CollisionEnd: {
@@ -152,6 +155,7 @@ void PhysicsSystem::Report(const std::vector<ContactReport>& reports) {
         break;
     }
   }
+  reporting_ = nullptr;
 }
 
 GameObject* Collision2D::gameObject() const {

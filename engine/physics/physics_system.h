@@ -29,6 +29,9 @@ class PhysicsSystem : public EngineSystem {
   void AddBody(Rigidbody2D* body);
   void RemoveBody(Rigidbody2D* body);
 
+  // While a contact is being reported: the receiving object's own collider of it.
+  Collider2D* reportingCollider() const;
+
  private:
   void SyncToBodies();
   void SyncFromBodies();
@@ -37,6 +40,7 @@ class PhysicsSystem : public EngineSystem {
   std::unique_ptr<PhysicsWorld> world_;
   std::vector<Ref<Collider2D>> statics_;
   std::vector<Ref<Rigidbody2D>> bodies_;
+  Ref<Collider2D> reporting_;
 };
 
 }  // namespace eng

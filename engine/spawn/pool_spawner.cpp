@@ -1,9 +1,9 @@
 #include "engine/spawn/pool_spawner.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/type_registry.h"
 
@@ -35,7 +35,6 @@ void PoolSpawner::Awake() {
   if (Find(spawnerName))
     Log::Warning("PoolSpawner: more than one spawner is named '" + spawnerName + "'; Find gives the first");
   Spawners().push_back(this);
-  random_.seed(static_cast<std::uint32_t>(std::hash<std::string>{}(spawnerName)));
 }
 
 void PoolSpawner::OnDestroy() {
@@ -71,7 +70,7 @@ void PoolSpawner::Update() {
 
 int PoolSpawner::Pick(SpawnOrder order, const std::vector<int>& candidates, int& cursor) {
   int n = static_cast<int>(candidates.size());
-  if (order == SpawnOrder::Random) return candidates[std::uniform_int_distribution<int>(0, n - 1)(random_)];
+  if (order == SpawnOrder::Random) return candidates[static_cast<size_t>(Random::Next64() % static_cast<uint64_t>(n))];
   int pick = candidates[cursor % n];
   cursor = (cursor + 1) % n;
   return pick;

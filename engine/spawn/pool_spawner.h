@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +75,6 @@ class PoolSpawner : public Component {
   int spawned_ = 0;
   int templateCursor_ = 0;
   int pointCursor_ = 0;
-  std::mt19937 random_;
 };
 
 }  // namespace eng

@@ -45,8 +45,10 @@ void CameraController::FitHud() {
     stick->sizeDelta = {a, a};
     if (eng::RectTransform* handle = RT_J_Handle.Get()) handle->sizeDelta = {a / 3, a / 3};
   }
+  // The dashboard keeps its shape (its height 0.3535714 of its width) hanging from its
+  // upper anchor, so that on a wide screen it grows down into the view, not off the top.
   if (eng::RectTransform* dash = Dashboard.Get(); dash && h > 0)
-    dash->anchorMax.y = dash->anchorMin.y + w * (dash->anchorMax.x - dash->anchorMin.x) * 0.3535714f / h;
+    dash->anchorMin.y = dash->anchorMax.y - w * (dash->anchorMax.x - dash->anchorMin.x) * 0.3535714f / h;
 }
 
 void CameraController::Start() {
@@ -67,9 +69,11 @@ void CameraController::Start() {
 bool CameraController::Zoom(float s, float dt) {
   float threshold = SizeCamTransition * 7;
   float size;
+  // A new movement resumes from the size the view has now, so the view never jumps.
+  const float now = VCamera ? VCamera->orthographicSize : SizeCamera;
   if (s > threshold + SecurityDelta) {
-    if (DecreasSizeCamera) {
-      bufff = 0;
+    if (!IncreasSizeCamera) {
+      bufff = Clamp01((now - kMinSize) / (kMaxSize - kMinSize));
       DecreasSizeCamera = false;
     }
     IncreasSizeCamera = true;
@@ -77,7 +81,7 @@ bool CameraController::Zoom(float s, float dt) {
     size = kMinSize + (kMaxSize - kMinSize) * Clamp01(bufff);
   } else if (s < threshold - SecurityDelta && IncreasSizeCamera != DecreasSizeCamera) {
     if (IncreasSizeCamera) {
-      bufff = 0;
+      bufff = Clamp01((kMaxSize - now) / (kMaxSize - kMinSize));
       IncreasSizeCamera = false;
       DecreasSizeCamera = true;
     }

@@ -13,6 +13,8 @@ int ManagerGame::GetAttempt() { return eng::Settings::Get().GetInt(StoredKeys::C
 
 void ManagerGame::SetAttempt(int value) { eng::Settings::Get().SetInt(StoredKeys::CollAttemption, value); }
 
+void ManagerGame::LoadSoundGame() { SoundGame = eng::Settings::Get().GetInt(StoredKeys::SoundGame, 1) == 1; }
+
 const std::string& ManagerGame::AchievementOf(TypeOfDie cause) {
   switch (cause) {
     case TypeOfDie::JumpedPier: return ListAchiev[2];

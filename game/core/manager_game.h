@@ -37,6 +37,10 @@ class ManagerGame : public eng::Component {
   static const std::string& AchievementOf(TypeOfDie cause);
   static const char* NameOf(TypeOfDie cause);
 
+  // The sound switch from the stored "SoundGame" (1, sound on, when absent), for a
+  // launch that reaches the dive without passing the menu.
+  static void LoadSoundGame();
+
   // Back to the values of a fresh launch (for tests that stand for a restart).
   static void ResetForNewProcess();
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/core/sheep_models.h"
 // The scenes too, for the code that names both.
 #include "game/core/scene_names.h"
 
@@ -19,5 +20,6 @@ inline constexpr const char* Music = "Music";
 // The value of a submarine's own key once it is bought, and of an earned achievement key.
 inline constexpr const char* Owned = "Open";
 inline constexpr const char* Earned = "open";
-inline constexpr const char* DefaultSheep = "Light1";
+// The model a store without a choice dives in: the first of the model table.
+inline constexpr const char* DefaultSheep = SheepModels[0].name;
 }  // namespace game::StoredKeys

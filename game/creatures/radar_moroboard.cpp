@@ -12,7 +12,9 @@ namespace game {
 
 void RadarMoroboard::Start() { createrTorpedo = eng::PoolSpawner::Find("torpedoSpawner"); }
 
-void RadarMoroboard::Update() {
+void RadarMoroboard::Update() { Aim(); }
+
+void RadarMoroboard::Aim() {
   eng::Transform* t = target.Get();
   if (!t || !turrell) return;
   const eng::Vec3 from = turrell->position(), to = t->position();
@@ -22,6 +24,8 @@ void RadarMoroboard::Update() {
 void RadarMoroboard::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!other->gameObject()->CompareTag(Tags::Player)) return;
   target = other->gameObject()->transform();
+  // The first torpedo may leave before this frame's update: it must already point at the submarine.
+  Aim();
   if (createrTorpedo) createrTorpedo->Play();
   if (Sheep) Sheep->start = true;
 }

@@ -27,6 +27,10 @@ class RadarMoroboard : public eng::Component {
   void Update() override;
   void OnTriggerEnter2D(eng::Collider2D* other) override;
   void OnTriggerExit2D(eng::Collider2D* other) override;
+
+ private:
+  // Turns the turret to the submarine.
+  void Aim();
 };
 
 }  // namespace game

@@ -21,7 +21,8 @@
 #include "game/world/monstr_cell_manager.h"
 #include "game/weapons/ammunition_count.h"
 #include "game/weapons/fuel.h"
-#include "game/weapons/world_random.h"
+#include "game/weapons/torpedo.h"
+#include "engine/core/random.h"
 
 namespace game {
 
@@ -245,7 +246,7 @@ bool TetrisItemSlot::DropIntoSea() {
     }
   if (!world || !*world) return false;
   const eng::Vec3 at = sub->transform()->position();
-  const float r1 = WorldRandom::Range(1, 2.5f), r2 = WorldRandom::Range(1, 2);
+  const float r1 = eng::Random::Range(1, 2.5f), r2 = eng::Random::Range(1, 2);
   eng::GameObject* copy = eng::Instantiate(*world, eng::Vec3(at.x + r1, at.y + r2, 0), 0);
   const std::string& tag = gameObject()->tag;
   if (tag == Tags::Fuel) {

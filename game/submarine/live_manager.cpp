@@ -11,7 +11,8 @@ eng::Color LiveManager::ColorOfFraction(float f) {
 }
 
 void LiveManager::MoveLives(int Live) {
-  const float f = static_cast<float>(Live) / static_cast<float>(LivesAll);
+  // A bar with no full lives set stays empty rather than dividing by 0.
+  const float f = LivesAll > 0 ? static_cast<float>(Live) / static_cast<float>(LivesAll) : 0.0f;
   if (!ProgressLives) return;
   ProgressLives->color = ColorOfFraction(f);
   ProgressLives->fillAmount = f * 0.8f;

@@ -203,7 +203,8 @@ void PlayerControl::DieOf(ManagerGame::TypeOfDie cause) {
 
 void PlayerControl::SetRecord() {
   const float y = Player ? Player->position().y : transform()->position().y;
-  const int d = eng::Mathf::RoundToInt(std::fabs(y));
+  // Only depth counts: a leap above the surface is no record.
+  const int d = y < 0 ? eng::Mathf::RoundToInt(-y) : 0;
   eng::Settings& store = eng::Settings::Get();
   if (store.GetInt(StoredKeys::BestDepth, 0) < d) store.SetInt(StoredKeys::BestDepth, d);
 }
@@ -248,6 +249,8 @@ void PlayerControl::OnTriggerEnter2D(eng::Collider2D* other) {
   if (o->name == "PeepingTom") DieOf(Cause::PeepingTom);
   if (o->CompareTag(Tags::Coins)) {
     ManagerGame::PlayerCoints += 1;
+    // Stored at once: a coin the player saw counted is never lost to a later reload.
+    eng::Settings::Get().SetInt(StoredKeys::Coins, ManagerGame::PlayerCoints);
     SetRecord();
     eng::Destroy(o);
   }

@@ -1,10 +1,10 @@
 #include "game/weapons/fuel.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/random.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
 #include "game/core/tags.h"
-#include "game/weapons/world_random.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ bool Fuel::SetsOff(const eng::GameObject& other) {
   return other.CompareTag(Tags::Missile) || other.CompareTag(Tags::Torpedo) || other.CompareTag(Tags::ETorpedo);
 }
 
-void Fuel::Awake() { Filling = WorldRandom::Range(0, 100); }
+void Fuel::Awake() { Filling = eng::Random::Range(0, 100); }
 
 void Fuel::Start() {
   B = GetComponent<eng::SpriteRenderer>();

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "game/core/tags.h"
 #include "game/creatures/bass.h"
 #include "game/creatures/creature_rules.h"
@@ -46,7 +47,8 @@ void GameTorpedo::OnCollisionEnter2D(const eng::Collision2D& collision) {
 }
 
 void GameTorpedo::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (!other || Ignores(other->tag())) return;
+  // Only the blast circle reaches out: the nose passing a coin or a zone sets nothing off.
+  if (!other || Ignores(other->tag()) || !trigger || eng::Physics2D::ReportingCollider() != trigger.Get()) return;
   if (other->CompareTag(Tags::Enemy)) DamageEnemy(*other->gameObject());
   // Gratings belong to the missions; they are reached by their registered name.
   if (other->CompareTag(Tags::Fence)) creatures::CallComponentMethod(*other->gameObject(), "FenceGrating", "GetDamage");

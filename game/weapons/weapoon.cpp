@@ -81,7 +81,12 @@ void Weapoon::Awake() {
 
 void Weapoon::OnEnable() { controls->Enable(); }
 
-void Weapoon::OnDisable() { controls->Disable(); }
+void Weapoon::OnDisable() {
+  controls->Disable();
+  // The pass under way stops with the object; the weapon must be ready when it is back.
+  mayFire = true;
+  fire = false;
+}
 
 void Weapoon::Start() { Audio_fire = GetComponent<eng::AudioSource>(); }
 
@@ -116,25 +121,17 @@ eng::Routine Weapoon::FireA() {
     if (kind == 2) fireRate = kETorpedoRate;
     mayFire = false;
     const int shots = ItemsInCartridgeGrid();
-    for (int i = 0; i < shots;) {
-      eng::Ref<TetrisItemSlot> stack = LoadedAmmunition();
-      if (!stack) {
-        mayFire = true;
-        co_return;
-      }
+    for (int i = 0; i < shots && fire; ++i) {
+      // A trigger let go during the wait fires nothing more, and each shot costs one unit.
+      TetrisItemSlot* stack = LoadedAmmunition();
+      if (!stack) break;
       stack->CountInSlot -= 1;
       if (IndRech) IndRech->Shoot(fireRate);
       if (kind == 0) StartCoroutine("ShootBullet", ShootBullet());
       if (kind > 0) Launch(kind);
       if (ManagerGame::SoundGame && Audio_fire) Audio_fire->Play();
-      if (!fire) {
-        mayFire = true;
-        // The stack pays again for the waits this pass has already made.
-        if (stack) stack->CountInSlot -= i;
-        co_return;
-      }
+      if (!fire) break;
       co_await eng::Wait(fireRate);
-      ++i;
     }
     mayFire = true;
     if (!fire) co_return;

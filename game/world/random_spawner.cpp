@@ -4,7 +4,7 @@
 #include "engine/data/instantiate.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "game/weapons/world_random.h"
+#include "engine/core/random.h"
 
 namespace game {
 namespace {
@@ -29,8 +29,8 @@ void RandomSpawner::OnTriggerExit2D(eng::Collider2D* other) {
 
 eng::Routine RandomSpawner::CreatFish() {
   for (int i = 0; i < CountFish; ++i) {
-    const float x = WorldRandom::Range(MinSpawn.x, MaxSpawn.x);
-    const float y = WorldRandom::Range(MinSpawn.y, MaxSpawn.y);
+    const float x = eng::Random::Range(MinSpawn.x, MaxSpawn.x);
+    const float y = eng::Random::Range(MinSpawn.y, MaxSpawn.y);
     if (ItemPrefab) CreatingFish.emplace_back(eng::Instantiate(ItemPrefab, {x, y, 0}, 0, ParentFish.Get()));
     co_await eng::Wait(0.5);
   }

@@ -20,6 +20,12 @@ TEST(CommandLine, OptionsAndErrors) {
   EXPECT_EQ(ok.options.dump, "out.json");
   EXPECT_EQ(ok.options.width, 800);
   EXPECT_EQ(ok.options.height, 600);
+  EXPECT_FALSE(ok.options.seed) << "no seed chosen";
+  EXPECT_EQ(ok.options.fps, 60);
+  auto seeded = ParseCommandLine({"--seed", "18446744073709551615", "--fps", "30"});
+  EXPECT_EQ(seeded.error, "");
+  EXPECT_EQ(seeded.options.seed, 18446744073709551615ull);
+  EXPECT_EQ(seeded.options.fps, 30);
 
   const std::pair<std::vector<std::string>, const char*> bad[] = {
       {{"--bogus"}, "unknown option '--bogus'"},
@@ -28,6 +34,10 @@ TEST(CommandLine, OptionsAndErrors) {
       {{"--frames", "ten"}, "'ten' is not one"},
       {{"--frames", "-3"}, "'-3' is not one"},
       {{"--size", "800"}, "WIDTHxHEIGHT"},
+      {{"--seed", "-1"}, "'-1' is not one"},
+      {{"--seed", "12x"}, "'12x' is not one"},
+      {{"--fps", "0"}, "from 1 to 1000"},
+      {{"--fps", "sixty"}, "from 1 to 1000"},
   };
   for (auto& [args, message] : bad)
     EXPECT_NE(ParseCommandLine(args).error.find(message), std::string::npos) << args[0];
@@ -64,4 +74,16 @@ TEST(CommandLine, HeadlessRunWritesTheDumpAndExitCodesTellWhatWentWrong) {
   EXPECT_EQ(RunSheep("--frobnicate"), 2);
   EXPECT_EQ(RunSheep("--headless --frames"), 2);
   EXPECT_EQ(RunSheep("--headless --scene NoSuchScene --frames 1 --store " + store), 1);
+}
+
+// An unreadable store is moved aside with an error, and that error reaches the log
+// file beside the store as well as standard error.
+TEST(CommandLine, AnUnreadableStoreIsReportedInTheLogFile) {
+  TempDir dir;
+  std::ofstream(dir.path() / "s.db") << "this is no database, only some words that SQLite will not take for one";
+  ASSERT_EQ(RunSheep("--headless --scene Core --frames 1 --store " + (dir.path() / "s.db").string()), 0);
+  std::ifstream log(dir.path() / "sheep.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[error]"), std::string::npos) << text;
+  EXPECT_NE(text.find("s.db"), std::string::npos) << text;
 }

@@ -95,3 +95,27 @@ TEST(Menus, WithNoDiveLeftTheAttemptsScreenCountsDownAndRefillsTenMinutesLater) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Menus, TheHangarBuysAndChoosesAModelWithStoredCoinsAndTheDiveTakesIt) {
+  TempDir dir;
+  eng::Settings::Open(dir.path() / "s.db");
+  eng::Settings::Get().SetInt("Coins", 450);
+  eng::Settings::Close();
+  ASSERT_EQ(Play(dir, "", "hangar_buy.json"), 0) << Log(dir);
+  json bought = Load(dir, "bought.json");
+  EXPECT_EQ(bought["scene"], "Shop");
+  EXPECT_EQ(bought["settings"]["Coins"], 50) << "Medium costs 400";
+  EXPECT_EQ(bought["settings"]["Medium"], "Open");
+  EXPECT_EQ(bought["settings"]["Sheep"], "Medium");
+  json dive = Load(dir, "dive.json");
+  EXPECT_EQ(dive["scene"], "SampleScene");
+  EXPECT_EQ(dive["settings"]["Sheep"], "Medium");
+  const json* sub = Object(dive, "Medium");
+  ASSERT_NE(sub, nullptr) << "the dive took the chosen model";
+  EXPECT_EQ(Component(*sub, "PlayerControl")["Thrust"], 30);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "hangar.png"));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/camera/camera_controller.h"
 #include "game/core/die_scene_manager.h"
 #include "game/core/manager_game.h"
@@ -23,7 +25,7 @@ TEST(CameraController, DepthColourFromTheSurfaceToBlackAt150) {
   }
 }
 
-TEST(CameraController, ZoomStatesWithTheDeadBandAndRestarts) {
+TEST(CameraController, ZoomStatesWithTheDeadBandAndResumesFromTheSizeItHas) {
   CameraController c;  // threshold 7 with SizeCamTransition 1, dead band 6..8
   c.SpeedSizeUp = 0.5f;
   c.SpeedSizeDown = 0.5f;
@@ -38,8 +40,16 @@ TEST(CameraController, ZoomStatesWithTheDeadBandAndRestarts) {
   EXPECT_TRUE(c.DecreasSizeCamera);
   EXPECT_FALSE(c.IncreasSizeCamera);
   EXPECT_NEAR(c.SizeCamera, 13 - 7 * 0.05f, 1e-4);
-  c.Zoom(9, 0.1f);  // interrupted: the zoom out starts again from 6
-  EXPECT_NEAR(c.SizeCamera, 6 + 7 * 0.05f, 1e-4);
+  c.Zoom(9, 0.1f);  // interrupted: the zoom out goes on from where the view is
+  EXPECT_NEAR(c.SizeCamera, 13 - 7 * 0.05f + 7 * 0.05f, 1e-4);
+  for (int i = 0; i < 5; ++i) c.Zoom(5, 0.1f);
+  EXPECT_NEAR(c.SizeCamera, 13 - 7 * 0.25f, 1e-4) << "and back in, at the same rate, without a jump";
+  float last = c.SizeCamera;
+  for (int i = 0; i < 40; ++i) {
+    c.Zoom(i % 10 < 5 ? 9.0f : 5.0f, 0.1f);
+    EXPECT_LE(std::fabs(c.SizeCamera - last), 7 * 0.05f + 1e-4) << "frame " << i;
+    last = c.SizeCamera;
+  }
 }
 
 TEST(DieSceneManager, FarewellsCoverTheTenCausesOnly) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/core/process_state.h"
 #include "engine/store/settings.h"
 #include "game/core/manager_game.h"
@@ -26,6 +28,16 @@ TEST_F(ManagerGameTest, AttemptReadsThreeWithoutWritingAndStoresWhatIsWritten) {
   EXPECT_EQ(eng::Settings::Get().GetInt("CollAttemption"), 5) << "no clamping here";
   eng::Settings::Open(dir_.path() / "s.db");  // a restart
   EXPECT_EQ(ManagerGame::GetAttempt(), 5);
+}
+
+TEST_F(ManagerGameTest, TheSoundSwitchComesFromTheStoreAndIsOnWhenAbsent) {
+  const std::pair<int, bool> cases[] = {{-1, true}, {1, true}, {0, false}, {2, false}};
+  for (auto [stored, on] : cases) {
+    if (stored >= 0) eng::Settings::Get().SetInt(game::StoredKeys::SoundGame, stored);
+    ManagerGame::SoundGame = !on;
+    ManagerGame::LoadSoundGame();
+    EXPECT_EQ(ManagerGame::SoundGame, on) << stored;
+  }
 }
 
 TEST_F(ManagerGameTest, AchievementOfEachCause) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-// The shipped boss motorboat (engine 3 lives, hull 5, speed 2, radar radius 14) on the
+// The shipped boss motorboat (engine 3 lives, hull 5, speed 5, radar radius 14) on the
 // surface at x = 0.
 class MotorBoardTest : public CreatureTest {
  protected:
@@ -73,7 +74,7 @@ TEST_F(MotorBoardTest, TheEngineMustBurnBeforeTheHullTakesHitsAndTheBoatGoesOnce
     EXPECT_EQ(boat->Lives, h.hullLives);
     EXPECT_EQ(boat->isDestroyed(), h.destroyed);
     EXPECT_EQ(fire->activeSelf(), h.engineLives <= 0);
-    EXPECT_EQ(boat->speed, h.engineLives <= 0 ? 3 : 2);
+    EXPECT_EQ(boat->speed, h.engineLives <= 0 ? 3 : 5);
   }
   EXPECT_EQ(killSteps, 1);
   EXPECT_EQ(stepsDone, std::vector<bool>{true});
@@ -131,10 +132,10 @@ TEST_F(MotorBoardTest, StartedItTravelsLeftAndSlowerWithABurningEngine) {
   EXPECT_NEAR(boatObject->transform()->position().x, 0, 1e-5) << "waiting";
   boat->Activate();
   Seconds(1);
-  EXPECT_NEAR(boatObject->transform()->position().x, -2, 1e-3);
+  EXPECT_NEAR(boatObject->transform()->position().x, -5, 1e-3);
   motor->GetDamage(3);
   Seconds(1);
-  EXPECT_NEAR(boatObject->transform()->position().x, -5, 1e-3);
+  EXPECT_NEAR(boatObject->transform()->position().x, -8, 1e-3) << "a burning engine slows it to 3";
   EXPECT_NEAR(boatObject->transform()->position().y, 0.4f, 1e-5);
 }
 
@@ -175,6 +176,32 @@ TEST_F(MotorBoardTest, RadarStartsTheBoatAndFiresOnlyWhileTheSubmarineIsInside) 
   EXPECT_TRUE(torpedoes->isPlaying()) << "resumed";
   Seconds(2.5);
   EXPECT_GT(torpedoes->spawnedCount(), fired);
+}
+
+// The boat's torpedoes leave along the turret's aim, the first one too, pass through the
+// boat's own hull and run down to the submarine's depth where the player sees them come.
+TEST_F(MotorBoardTest, ItsTorpedoesLeaveAlongTheAimAndReachTheSubmarinesDepth) {
+  LoadBoat({30, -5});
+  Step(2);
+  MoveSub({-6, -8});
+  eng::Transform* turret = boatObject->transform()->Find("Turret");
+  eng::GameObject* torpedo = nullptr;
+  for (int i = 0; i < 10 && !torpedo; ++i) {
+    Step();
+    torpedo = scene().Find("EnemyTorpedo");
+  }
+  ASSERT_NE(torpedo, nullptr);
+  const eng::Vec3 t = turret->position(), s = SubObject()->transform()->position();
+  EXPECT_NEAR(torpedo->transform()->angle(), std::atan2(s.y - t.y, s.x - t.x) * 57.29578f, 1e-3)
+      << "the first one already points at the submarine";
+  eng::Ref<eng::GameObject> first(torpedo);
+  float lowest = torpedo->transform()->position().y;
+  auto flying = [&] { return first && first->transform()->Find("Body")->gameObject()->activeSelf(); };
+  for (int i = 0; i < 120 && flying(); ++i) {
+    lowest = std::min(lowest, first->transform()->position().y);
+    Step();
+  }
+  EXPECT_LT(lowest, s.y) << "it flew on past the hull and down to the submarine";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "bag_fixture.h"
 #include "engine/core/log.h"
-#include "game/hangar/dive_start.h"
+#include "game/hangar/show_sheep.h"
 #include "game/inventory/start_inventary.h"
 
 using game::StartInventary;
@@ -135,9 +135,9 @@ TEST_F(StartInventaryTest, TheDiveLoadsTheStartingKitOncePerStartEvent) {
     "tempalates": ["templates/inventory/items/fuel.json"]})");
   LoadBag(4, 3);
   eng::GameObject* o = scene().CreateObject("Setup");
-  auto* first = o->AddComponent<game::DiveStart>();
-  auto* second = o->AddComponent<game::DiveStart>();
-  for (game::DiveStart* d : {first, second}) {
+  auto* first = o->AddComponent<game::ShowSheep>();
+  auto* second = o->AddComponent<game::ShowSheep>();
+  for (game::ShowSheep* d : {first, second}) {
     d->startInventary.asset = eng::Assets::Load<StartInventary>("data/kit.json");
     d->MyInventary.asset = Carried();
   }
@@ -149,7 +149,7 @@ TEST_F(StartInventaryTest, TheDiveLoadsTheStartingKitOncePerStartEvent) {
   Carried()->SaveInventary();
   LoadBag(4, 3);
   o = scene().CreateObject("Setup");
-  o->AddComponent<game::DiveStart>()->MyInventary.asset = Carried();
+  o->AddComponent<game::ShowSheep>()->MyInventary.asset = Carried();
   e = eng::EventBus::CreateEvent("OnGameStart");
   eng::EventBus::Trigger(e->SetInt("SourceLoadInventory", 1));
   EXPECT_EQ(Contents("Fuel"), (std::vector<Placed>{{"Fuel", {0, 0}, 1, 100}})) << "after the base: what was carried";

@@ -62,7 +62,8 @@ TEST_F(DashboardTest, SpeedAndDepthGauges) {
     )" + Gauge("Depth", R"(, "Position": "body", "maxSpeed": 100)") + R"(,
     )" + Gauge("Above", R"(, "Position": "high", "maxSpeed": 100)") + R"(,
     )" + Gauge("Both", R"(, "target": "body", "Position": "body", "maxSpeed": 100)") + R"(,
-    )" + Gauge("None", "") + R"(]})");
+    )" + Gauge("None", "") + R"(,
+    )" + Gauge("NoScale", R"(, "target": "body", "maxSpeed": 0)") + R"(]})");
   engine().LoadSceneNow("Dash");
   scene().Find("Body")->GetComponent<eng::Rigidbody2D>()->SetVelocity({3.6f, 1.5f});  // 3.9 units/s
   Frames(1);
@@ -77,6 +78,7 @@ TEST_F(DashboardTest, SpeedAndDepthGauges) {
       {"Above", "-2м", 120},
       {"Both", "37м", 120 - 240 * 0.378f},
       {"None", "0м", 120},
+      {"NoScale", "3м", 120},  // a full scale of 0 leaves the needle at rest
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Label(c.gauge), c.label) << c.gauge;
@@ -118,6 +120,13 @@ TEST_F(DiveDashboardTest, FuelGaugeShowsTheFractionOfFuelSize) {
   Step();
   EXPECT_EQ(Label("FuelGauge"), "0м");
   EXPECT_NEAR(Needle("FuelGauge"), 0, 1e-4) << "150 of 300: half way";
+}
+
+TEST_F(DiveDashboardTest, AFuelGaugeOfNoFullScaleStaysEmpty) {
+  LoadDive(Inventory({100, 50}) + ",\n" + Gauge("FuelGauge", R"(, "Pc": "sub", "maxSpeed": 1)"), R"(, "FuelSize": 0)");
+  Step();
+  EXPECT_EQ(Label("FuelGauge"), "0м");
+  EXPECT_NEAR(Needle("FuelGauge"), 120, 1e-4);
 }
 
 TEST_F(DiveDashboardTest, AmmunitionIconFollowsTheFirstStackAndTheCountAddsAll) {

@@ -34,6 +34,10 @@ TEST_F(LiveManagerTest, ColourAndFillByLivesLeft) {
     EXPECT_EQ(image->color, c.color) << c.live << "/" << c.all;
     EXPECT_FLOAT_EQ(image->fillAmount, static_cast<float>(c.live) / static_cast<float>(c.all) * 0.8f);
   }
+  bar->LivesAll = 0;
+  bar->MoveLives(2);
+  EXPECT_EQ(image->fillAmount, 0) << "no full lives: an empty bar, not a division by 0";
+  EXPECT_EQ(image->color, kRed);
 }
 
 }  // namespace

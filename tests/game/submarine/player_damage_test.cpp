@@ -162,7 +162,7 @@ TEST_F(PlayerDamageTest, ChestAfterFiveCoinsStoresTheWholeBalance) {
       {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]})");
   Step();
   EXPECT_EQ(ManagerGame::PlayerCoints, 105);
-  EXPECT_EQ(Store().GetInt(game::StoredKeys::Coins), 100) << "coins live in memory only";
+  EXPECT_EQ(Store().GetInt(game::StoredKeys::Coins), 105) << "every coin is stored as it is counted";
   EXPECT_EQ(scene().Find("Coin"), nullptr);
   EXPECT_EQ(Store().GetInt(game::StoredKeys::BestDepth), 5) << "a coin records the depth";
 
@@ -174,6 +174,26 @@ TEST_F(PlayerDamageTest, ChestAfterFiveCoinsStoresTheWholeBalance) {
   EXPECT_EQ(ManagerGame::PlayerCoints, 135);
   EXPECT_EQ(Store().GetInt(game::StoredKeys::Coins), 135);
   EXPECT_EQ(scene().Find("Chest"), nullptr);
+}
+
+// The coins of a dive are stored as they are taken, so a death (and the next dive's coin
+// counter, which reloads the stored balance) loses none of them.
+TEST_F(PlayerDamageTest, CoinsTakenBeforeADeathAreStillThereInTheNextDive) {
+  Store().SetInt(game::StoredKeys::Coins, 7);
+  LoadDive(R"(,
+      {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]},
+      {"name": "Coin", "tag": "Coins", "position": [0, -5],
+       "components": [{"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true}]})");
+  Step();
+  ASSERT_EQ(ManagerGame::PlayerCoints, 8);
+  Sub()->GetDamage(Sub()->Lives + 1);
+  Step();
+  ASSERT_TRUE(Dead());
+  ManagerGame::PlayerCoints = 0;
+  LoadDive(R"(,
+      {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]})");
+  Step();
+  EXPECT_EQ(ManagerGame::PlayerCoints, 8);
 }
 
 TEST_F(PlayerDamageTest, DeathTriggersByName) {
@@ -208,14 +228,15 @@ TEST_F(PlayerDamageTest, HomeSpanchCollisionKills) {
   EXPECT_TRUE(Dead());
 }
 
-TEST_F(PlayerDamageTest, BestDepthRoundsHalvesToEven) {
+TEST_F(PlayerDamageTest, BestDepthRoundsHalvesToEvenAndCountsOnlyDepthBelowTheSurface) {
   struct Case {
     float y;
     int stored;
     int after;
   };
   const Case cases[] = {
-      {-12.5f, 12, 12}, {-13.5f, 12, 14}, {-2.5f, 1, 2}, {2.5f, 0, 2}, {-3.4f, 5, 5}, {-40.2f, 0, 40},
+      {-12.5f, 12, 12}, {-13.5f, 12, 14}, {-2.5f, 1, 2}, {-3.4f, 5, 5}, {-40.2f, 0, 40},
+      {2.5f, 0, 0},  {6.0f, 1, 1},     {0.0f, 0, 0},
   };
   LoadDive();
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/random.h"
 #include "engine/data/instantiate.h"
 #include "game/inventory/collectable.h"
 #include "game/inventory/tetris_slot.h"
@@ -10,7 +11,6 @@
 #include "game/weapons/e_torpedo.h"
 #include "game/weapons/fuel.h"
 #include "game/weapons/torpedo.h"
-#include "game/weapons/world_random.h"
 #include "weapons/weapons_fixture.h"
 
 namespace {
@@ -19,7 +19,7 @@ class AmmunitionBoxTest : public WeaponsTest {
  protected:
   void SetUp() override {
     WeaponsTest::SetUp();
-    game::WorldRandom::Seed(20240611);
+    eng::Random::Seed(20240611);
     engine().NewEmptyScene();
   }
   // How often each count comes up in DRAWS new boxes.

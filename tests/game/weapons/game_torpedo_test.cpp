@@ -126,6 +126,24 @@ TEST_F(GameTorpedoTest, OnlyContactsWithOtherTagsSetItOff) {
   }
 }
 
+// Only the blast circle reaches out: the nose passing through a coin, or through any
+// other trigger area, sets nothing off.
+TEST_F(GameTorpedoTest, ItsNosePassesTriggerAreasAndFliesItsFullRun) {
+  const char* areas[] = {
+      R"({"template": "templates/items/coin.json", "position": [5, -5.3]})",
+      R"({"name": "Zone", "tag": "Chest", "position": [5, -5.3],
+          "components": [{"type": "BoxCollider2D", "size": [1, 6], "isTrigger": true}]})",
+  };
+  for (const char* area : areas) {
+    SCOPED_TRACE(area);
+    LoadArmed({{"torpedo", 5}}, std::string(",\n") + area);
+    const double t0 = Launch();
+    RunUntilBlast(t0 + 2);
+    EXPECT_NEAR(Now() - t0, 1.0, 0.03) << "it blew up only where its run ended";
+    EXPECT_GT(Torpedo()->transform()->position().x, 5 + 5) << "well past the area";
+  }
+}
+
 TEST_F(GameTorpedoTest, BlastAroundTheSubmarineLeavesItUnharmed) {
   LoadArmed({});
   auto* torpedo = eng::InstantiatePath("templates/weapons/torpedo.json", {0, -3.6f});

@@ -52,26 +52,85 @@ TEST_F(FiringTest, HeldTriggerFiresEveryFifthOfASecondUntilReleased) {
   EXPECT_EQ(Count(0), 5);
 }
 
-TEST_F(FiringTest, ReleaseBetweenTheShotsOfTwoStacksChargesTheFirstStackAgain) {
-  LoadArmed({{"bullet", 10}, {"bullet", 10}});
+// Whole frames of the game's own rates: each shot leaves in the very frame its wait
+// ends, so five shots a second, not one every thirteenth frame.
+TEST_F(FiringTest, HeldBulletsLeaveAtExactlyFifthsOfASecondAt60And30FramesASecond) {
+  for (int fps : {60, 30}) {
+    SCOPED_TRACE(std::to_string(fps) + " fps");
+    LoadArmed({{"bullet", 10}});
+    const double frame = 1.0 / fps;
+    PressFire();
+    engine().Frame(frame);
+    const double t0 = Now();
+    std::vector<double> at{0};
+    int before = Count(0);
+    while (Now() < t0 + 1.1 - 1e-9) {
+      if (Now() > t0 + 0.9 - 1e-9) ReleaseFire();
+      engine().Frame(frame);
+      if (Count(0) != before) at.push_back(Now() - t0);
+      before = Count(0);
+    }
+    ASSERT_EQ(at.size(), 5u);
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NEAR(at[i], 0.2 * static_cast<double>(i), 1e-6) << "shot " << i;
+    EXPECT_EQ(Count(0), 5);
+    Fresh();
+  }
+}
+
+// The dive starts with torpedoes and bullets in the cartridge grid: a tap launches one
+// torpedo and costs one unit, and nothing more leaves once the finger is up.
+TEST_F(FiringTest, ATapWithTwoStacksFiresOneShotForOneUnit) {
+  LoadArmed({{"torpedo", 4}, {"bullet", 30}});
   eng::LogCapture log;
+  PressFire();
+  Tick();
+  const double t0 = Now();
+  ReleaseFire();
+  Tick();
+  EXPECT_EQ(log.Count(eng::LogLevel::Info, "Закончил стрелять"), 1);
+  EXPECT_EQ(Count(0), 3);
+  EXPECT_TRUE(ShotsUntil(t0 + 5).empty()) << "no second torpedo, no unit charged for nothing";
+  EXPECT_EQ(Count(0), 3);
+  EXPECT_EQ(Count(1), 30);
+
+  PressFire();
+  Tick();
+  EXPECT_EQ(Count(0), 2) << "the pass ended after its wait, so a new press fires at once";
+}
+
+TEST_F(FiringTest, ReleaseDuringTheWaitOfTwoStacksStillRefusesANewPassUntilTheWaitEnds) {
+  LoadArmed({{"bullet", 10}, {"bullet", 10}});
   PressFire();
   Tick();
   const double t0 = Now();
   RunUntil(t0 + 0.1);
   ReleaseFire();
   Tick();
-  EXPECT_EQ(log.Count(eng::LogLevel::Info, "Закончил стрелять"), 1);
-  EXPECT_EQ(Count(0), 9);
-  Shots shots = ShotsUntil(t0 + 1);
-  ASSERT_EQ(shots.size(), 1u) << "the pass still fires its second shot";
-  EXPECT_NEAR(shots[0].first - t0, 0.2, kFrame);
-  EXPECT_EQ(shots[0].second, 2) << "the shot and the one wait already made";
-  EXPECT_EQ(Count(1), 10);
-
   PressFire();
   Tick();
-  EXPECT_EQ(Count(0), 6) << "the pass ended, so a new press fires at once";
+  EXPECT_EQ(Count(0), 9) << "a press during the wait does not shorten it";
+  ReleaseFire();
+  Tick();
+  EXPECT_TRUE(ShotsUntil(t0 + 1).empty());
+  EXPECT_EQ(Count(0), 9);
+  EXPECT_EQ(Count(1), 10);
+}
+
+// A pass cut off by disabling the weapon's object must not leave the weapon locked.
+TEST_F(FiringTest, AWeaponDisabledDuringAPassFiresAgainOnceEnabled) {
+  LoadArmed({{"torpedo", 5}});
+  PressFire();
+  Tick();
+  EXPECT_EQ(Count(0), 4);
+  eng::GameObject* weapon = Gun()->gameObject();
+  weapon->SetActive(false);
+  ReleaseFire();
+  Tick();
+  weapon->SetActive(true);
+  Tick();
+  PressFire();
+  Tick();
+  EXPECT_EQ(Count(0), 3) << "ready at once, not waiting for a pass that was stopped";
 }
 
 TEST_F(FiringTest, SecondPressDuringATorpedoReloadDoesNotShortenIt) {
@@ -114,7 +173,7 @@ TEST_F(FiringTest, UnknownAmmunitionPaysAndSoundsButFiresNothingAtTheLastRate) {
   Tick();
   const double t0 = Now();
   auto* fill = scene().Find("Reload")->GetComponent<eng::Image>();
-  EXPECT_EQ(fill->fillAmount, 0.05f) << "emptied, then the first of twenty steps";
+  EXPECT_EQ(fill->fillAmount, 0) << "emptied by the shot";
   Shots shots = ShotsUntil(t0 + 1.1);
   shots.insert(shots.begin(), {t0, 1});
   ExpectShotsAt(shots, t0, {0, 0.5, 1.0});

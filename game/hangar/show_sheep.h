@@ -11,6 +11,7 @@ namespace eng {
 class Joystick;
 class MovingGrid;
 class ParticleSystem;
+class Text;
 class VirtualCamera;
 }  // namespace eng
 
@@ -23,19 +24,21 @@ class Speedometer;
 class StartInventary;
 
 // Puts the chosen submarine into the dive: a copy of the template named by the stored
-// "Sheep", with its model's thrust, wired to the joystick, lives bar, gauges, camera
-// and path finding, then publishes "OnGameStart", which fills the inventory. The hangar's own set-up takes this over once the hangar exists;
-// until then all wiring of a new dive lives here.
-class DiveStart : public eng::Component {
+// "Sheep", with its model's thrust and speed gauge scale from the model table
+// (game/core/sheep_models.h), at the start beside the pier or at the spawn point of
+// the base it left, wired to the joystick, lives bar, gauges, camera, world generator
+// and path finding. Then it publishes "OnGameStart", whose first handling fills the
+// grids from the inventory carried out of the base or from the starting kit.
+class ShowSheep : public eng::Component {
  public:
+  // Where a dive that does not come out of a base begins.
+  static constexpr eng::Vec3 kStart{-6.75f, -1, 0};
+
   // Submarine templates by model index: "Light1", "Light2", "Medium", "Heavy1".
   std::vector<eng::TemplateRef> Sheeps;
-  // Thrust and the speed gauge's full scale, by model index.
-  std::vector<float> Thrusts;
-  std::vector<float> MaxSpeeds;
   // Projectile templates by ammunition kind, handed to the submarine's weapon.
   std::vector<eng::TemplateRef> ArrayBullet;
-  eng::Ref<eng::Transform> StartPoint;
+  eng::Ref<CameraController> MC;
   eng::Ref<eng::Joystick> SwimControl;
   eng::Ref<LiveManager> LM;
   eng::Ref<Speedometer> L_Speedometr;
@@ -43,18 +46,17 @@ class DiveStart : public eng::Component {
   eng::Ref<Speedometer> Fuelmetr;
   eng::Ref<eng::ParticleSystem> Contact;
   eng::Ref<eng::VirtualCamera> VCamera;
-  eng::Ref<CameraController> MC;
   eng::Ref<eng::MovingGrid> proceduralGrid;
+  // The record label: the stored best depth and "м".
+  eng::Ref<eng::Text> T_BestDepth;
+  eng::Ref<Generator> Pr_generator;
   eng::Ref<eng::Transform> PathFinder;
-  eng::Ref<Generator> Pr_generator;  // follows the submarine through the cells
-  // The submarine this set-up made.
-  eng::Ref<eng::GameObject> sheep;
   // The starting kit, and the inventory carried from the base.
   eng::AssetRef<StartInventary> startInventary;
   eng::AssetRef<StartInventary> MyInventary;
+  // The submarine this set-up made.
+  eng::Ref<eng::GameObject> sheep;
 
-  // The model index of a stored name, or -1.
-  static int ModelIndex(const std::string& name);
   // The stored choice; a store without one gets the first model written into it.
   static std::string ChosenModel();
 
@@ -65,6 +67,9 @@ class DiveStart : public eng::Component {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  void SetUpSheep();
 };
 
 }  // namespace game

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/transform.h"
+#include "engine/events/event_bus.h"
+#include "engine/hud/canvas.h"
+#include "engine/hud/rect_transform.h"
+#include "engine/hud/screen.h"
+#include "engine/store/settings.h"
+#include "game/core/manager_game.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// The shipped dive on screens of every shape, phones with their notches and home bars
+// among them: the HUD must lie inside the safe area, and the controls a finger uses
+// must stay at least a ninth of the screen high.
+class DiveHudLayoutTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    // The project's physics settings are read once, by the first engine.
+    CopyAsset("data/physics.json");
+    EngineTest::SetUp();
+    eng::SetAssetRoot(Shipped(""));
+    Forget();
+    eng::AudioDevice::UseSilent();
+    eng::Settings::Open(dir_.path() / "store.db");
+    game::ManagerGame::ResetForNewProcess();
+    eng::EventBus::Reset();
+    eng::EventBus::LoadDefinitions(Shipped("data/events.json").string());
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    eng::Settings::Close();
+    eng::EventBus::Reset();
+    eng::Screen::SetSize(1280, 720);
+    Forget();
+  }
+};
+
+struct ScreenShape {
+  int width, height;
+  eng::Rect safe;
+};
+
+bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
+  constexpr float kSlack = 0.5f;  // half a pixel of rounding
+  return inner.xMin() >= outer.xMin() - kSlack && inner.yMin() >= outer.yMin() - kSlack &&
+         inner.xMax() <= outer.xMax() + kSlack && inner.yMax() <= outer.yMax() + kSlack;
+}
+
+// An element that turns (a gauge's needle) swings inside its parent; its layout is the parent's.
+bool Turns(const eng::GameObject& o) { return o.transform()->localAngle() != 0; }
+
+TEST_F(DiveHudLayoutTest, EveryHudElementLiesInsideTheSafeAreaAtEveryScreenSize) {
+  const ScreenShape shapes[] = {
+      {1280, 720, {0, 0, 1280, 720}},    {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
+      {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},  {2048, 1536, {0, 40, 2048, 1456}},
+  };
+  for (const ScreenShape& s : shapes) {
+    const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+    SCOPED_TRACE(size);
+    eng::Screen::SetSize(s.width, s.height);
+    eng::Screen::SetSafeArea(s.safe);
+    engine().LoadSceneNow("SampleScene");
+    Frames(3);
+    eng::GameObject* hud = scene().Find("HUD");
+    ASSERT_NE(hud, nullptr);
+    int checked = 0;
+    for (eng::RectTransform* rt : scene().FindObjectsOfType<eng::RectTransform>()) {
+      const eng::GameObject& o = *rt->gameObject();
+      if (o.GetComponent<eng::Canvas>() || Turns(o) || o.transform()->root() != hud->transform()) continue;
+      ++checked;
+      const eng::Rect r = rt->screenRect();
+      EXPECT_TRUE(Inside(r, s.safe)) << o.name << " at (" << r.xMin() << ", " << r.yMin() << ") - (" << r.xMax()
+                                     << ", " << r.yMax() << ")";
+    }
+    EXPECT_GT(checked, 15) << "the dashboard, gauges, lives, coins, joystick and fire button";
+    for (const char* control : {"Joystick", "FireButton"}) {
+      const eng::Rect r = scene().Find(control)->GetComponent<eng::RectTransform>()->screenRect();
+      EXPECT_GE(r.height, s.height / 9.0f) << control;
+    }
+    const eng::Rect dash = scene().Find("Dashboard")->GetComponent<eng::RectTransform>()->screenRect();
+    EXPECT_NEAR(dash.height / dash.width, 0.3535714f, 1e-3) << "the dashboard keeps its shape";
+  }
+}
+
+}  // namespace
