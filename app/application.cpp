@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/project_files.h"
 #include "engine/hud/screen.h"
 #include "engine/input/input_devices.h"
 #include "engine/render/render_device.h"
@@ -21,10 +23,25 @@
 #include "engine/render/sdl_video.h"
 #include "engine/store/settings.h"
 #include "game/core/manager_game.h"
-#include "game/core/stored_keys.h"
+#include "game/core/scene_names.h"
 
 namespace app {
 namespace {
+
+// --assets, or the folder the executable ships with: "assets" beside it or in a
+// folder above it (a build folder inside the project).
+std::filesystem::path FindAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  char* base = SDL_GetBasePath();
+  std::filesystem::path dir = base ? std::filesystem::path(base).parent_path() : std::filesystem::current_path();
+  SDL_free(base);
+  for (int up = 0; up < 4; ++up, dir = dir.parent_path()) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return dir / "assets";
+    if (dir == dir.parent_path()) break;
+  }
+  return "assets";
+}
 
 // A frame that took longer (a breakpoint, a stall) counts as this long.
 constexpr double kLongestFrame = 0.25;
@@ -120,7 +137,7 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host) {
 }  // namespace
 
 int RunApplication(const AppOptions& o) {
-  if (!o.assets.empty()) eng::SetAssetRoot(o.assets);
+  eng::SetAssetRoot(FindAssets(o.assets));
   // The log file first, so that a store found unreadable is reported in it too.
   const std::filesystem::path store = o.store.empty() ? eng::Settings::DefaultPath() : std::filesystem::path(o.store);
   eng::Log::SetFile(o.logFile.empty() ? store.parent_path() / "sheep.log" : std::filesystem::path(o.logFile));
@@ -140,6 +157,14 @@ int RunApplication(const AppOptions& o) {
       std::fprintf(stderr, "sheep: %s\n", e.what());
       return 1;
     }
+  }
+
+  // The project's settings files, before anything opens: a bad one is a data error.
+  try {
+    eng::ProjectFiles::LoadAll();
+  } catch (const eng::DataError& e) {
+    std::fprintf(stderr, "sheep: %s\n", e.what());
+    return 1;
   }
 
   std::optional<eng::SdlVideo> video;

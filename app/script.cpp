@@ -69,45 +69,47 @@ ScriptStep ReadStep(const Json& j, ReadContext& ctx) {
     ReadContext::Scope s(ctx, k);
     ctx.Fail(std::string("no other key in a \"") + verb->key + "\" step; '" + k + "' is not known");
   }
-  ReadContext::Scope s(ctx, verb->key);
-  const Json& v = j[verb->key];
-  switch (step.kind) {
-    case Kind::Joystick:
-      if (v.is_null())
-        step.release = true;
-      else
-        eng::ReadValue(step.value, v, ctx);
-      if (step.value.x < -1 || step.value.x > 1 || step.value.y < -1 || step.value.y > 1)
-        ctx.Fail("joystick values from -1 to 1", v);
-      break;
-    case Kind::Press:
-    case Kind::Release:
-    case Kind::Tap:
-      eng::ReadValue(step.name, v, ctx);
-      if (step.name.empty()) ctx.Fail("a non-empty name", v);
-      break;
-    case Kind::PointerDown:
-    case Kind::PointerMove:
-    case Kind::PointerUp:
-      ReadPoint(step, v, ctx);
-      break;
-    case Kind::Screenshot:
-    case Kind::Dump:
-      eng::ReadValue(step.file, v, ctx);
-      if (step.file.empty()) ctx.Fail("a file name", v);
-      break;
-    case Kind::Clock:
-      if (v.is_string()) {
-        step.clockTime = eng::LocalDateTime::Parse(v.get<std::string>());
-        if (!step.clockTime) ctx.Fail("a valid local date and time \"YYYY-MM-DD HH:MM:SS\"", v);
-      } else if (v.is_number_integer()) {
-        step.clockSeconds = v.get<int64_t>();
-      } else {
-        ctx.Fail("a date and time \"YYYY-MM-DD HH:MM:SS\" to set, or whole seconds to move the clock on", v);
-      }
-      break;
-    case Kind::Quit:
-      break;
+  {
+    ReadContext::Scope s(ctx, verb->key);
+    const Json& v = j[verb->key];
+    switch (step.kind) {
+      case Kind::Joystick:
+        if (v.is_null())
+          step.release = true;
+        else
+          eng::ReadValue(step.value, v, ctx);
+        if (step.value.x < -1 || step.value.x > 1 || step.value.y < -1 || step.value.y > 1)
+          ctx.Fail("joystick values from -1 to 1", v);
+        break;
+      case Kind::Press:
+      case Kind::Release:
+      case Kind::Tap:
+        eng::ReadValue(step.name, v, ctx);
+        if (step.name.empty()) ctx.Fail("a non-empty name", v);
+        break;
+      case Kind::PointerDown:
+      case Kind::PointerMove:
+      case Kind::PointerUp:
+        ReadPoint(step, v, ctx);
+        break;
+      case Kind::Screenshot:
+      case Kind::Dump:
+        eng::ReadValue(step.file, v, ctx);
+        if (step.file.empty()) ctx.Fail("a file name", v);
+        break;
+      case Kind::Clock:
+        if (v.is_string()) {
+          step.clockTime = eng::LocalDateTime::Parse(v.get<std::string>());
+          if (!step.clockTime) ctx.Fail("a valid local date and time \"YYYY-MM-DD HH:MM:SS\"", v);
+        } else if (v.is_number_integer()) {
+          step.clockSeconds = v.get<int64_t>();
+        } else {
+          ctx.Fail("a date and time \"YYYY-MM-DD HH:MM:SS\" to set, or whole seconds to move the clock on", v);
+        }
+        break;
+      case Kind::Quit:
+        break;
+    }
   }
   if (j.contains("pointer")) {
     ReadContext::Scope sp(ctx, "pointer");
@@ -117,11 +119,8 @@ ScriptStep ReadStep(const Json& j, ReadContext& ctx) {
   return step;
 }
 
-}  // namespace
-
-Script ParseScript(const std::string& text, const std::string& fileName) {
-  Json j = eng::ParseJson(text, fileName);
-  ReadContext ctx(fileName);
+Script ReadSteps(const Json& j, ReadContext& ctx) {
+  const std::string& fileName = ctx.file();
   const Json* list = &j;
   if (j.is_object()) {
     if (!j.contains("steps")) ctx.Fail("a list of steps, or {\"steps\": [...]}");
@@ -146,9 +145,17 @@ Script ParseScript(const std::string& text, const std::string& fileName) {
   return script;
 }
 
+}  // namespace
+
+Script ParseScript(const std::string& text, const std::string& fileName) {
+  Json j = eng::ParseJson(text, fileName);
+  ReadContext ctx(fileName);
+  return ctx.Guard([&] { return ReadSteps(j, ctx); });
+}
+
 Script LoadScript(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw eng::DataError(file, "", "the script file cannot be opened");
+  if (!in) throw eng::DataError(file, "", "expected a readable script file; it cannot be opened");
   std::stringstream text;
   text << in.rdbuf();
   return ParseScript(text.str(), file);

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <queue>
 #include <vector>
 
 #include "engine/path/grid_graph.h"
@@ -50,34 +53,95 @@ const Sea& TheSea() {
 
 using Clock = std::chrono::steady_clock;
 
-// The library's rate counters are per second; the loop is timed here to give nodes per
-// millisecond as a plain figure.
-void Report(benchmark::State& state, Clock::time_point began, std::int64_t expanded, std::int64_t found) {
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-  state.counters["nodes_per_ms"] = ms > 0 ? static_cast<double>(expanded) / ms : 0.0;
+double MsSince(Clock::time_point began) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+}
+
+
+// The textbook A* on the same grid and move rules, as a baseline: a binary heap of
+// (estimate, node) pairs with stale entries skipped, costs and parents in arrays, and
+// walkability asked of the grid for every neighbour. Returns the nodes expanded.
+int TextbookAStar(const GridGraph& g, GridPoint from, GridPoint to) {
+  constexpr float kDiag = 1.41421356f;
+  auto h = [&](int x, int y) {
+    float dx = static_cast<float>(std::abs(x - to.x)), dy = static_cast<float>(std::abs(y - to.y));
+    return dx + dy + (kDiag - 2.0f) * std::min(dx, dy);
+  };
+  const int n = g.NodeCount();
+  std::vector<float> cost(n, INFINITY);
+  std::vector<int> parent(n, -1);
+  std::vector<char> closed(n, 0);
+  using Item = std::pair<float, int>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+  int start = g.Index(from), goal = g.Index(to), expanded = 0;
+  cost[start] = 0;
+  open.push({h(from.x, from.y), start});
+  while (!open.empty()) {
+    int node = open.top().second;
+    open.pop();
+    if (closed[node]) continue;
+    closed[node] = 1;
+    ++expanded;
+    if (node == goal) break;
+    GridPoint p = g.PointOf(node);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        GridPoint q{p.x + dx, p.y + dy};
+        if (!g.IsWalkable(q)) continue;
+        if (dx != 0 && dy != 0 && !(g.IsWalkable({p.x + dx, p.y}) && g.IsWalkable({p.x, p.y + dy}))) continue;
+        int m = g.Index(q);
+        float c = cost[node] + (dx != 0 && dy != 0 ? kDiag : 1.0f);
+        if (closed[m] || !(c < cost[m])) continue;
+        cost[m] = c;
+        parent[m] = node;
+        open.push({c + h(q.x, q.y), m});
+      }
+  }
+  return expanded;
+}
+
+// MS: how long the loop took; BASELINE: the textbook search's rate, when measured.
+void Report(benchmark::State& state, double ms, std::int64_t expanded, std::int64_t found, double baseline = 0) {
+  double rate = ms > 0 ? static_cast<double>(expanded) / ms : 0.0;
+  state.counters["nodes_per_ms"] = rate;
+  if (baseline > 0) {
+    state.counters["textbook_nodes_per_ms"] = baseline;
+    state.counters["x_textbook"] = rate / baseline;
+  }
   state.counters["expanded_per_path"] = benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kAvgIterations);
   state.counters["found"] = benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
 // One search per iteration between seeded pairs of open nodes anywhere in the sea.
+// Each iteration also runs the textbook search on the same trip, outside the timing,
+// so that both rates are measured under the same load.
 void BM_AStarRandomTrips(benchmark::State& state) {
   const Sea& sea = TheSea();
   PathSearch search;
   PathResult result;
   PathRequest request;
   std::size_t i = 0;
-  std::int64_t expanded = 0, found = 0;
-  Clock::time_point began = Clock::now();
+  std::int64_t expanded = 0, found = 0, textbookExpanded = 0;
+  double ms = 0, textbookMs = 0;
   for (auto _ : state) {
-    request.start = sea.trips[i].first;
-    request.end = sea.trips[i].second;
+    const auto& [a, b] = sea.trips[i];
     i = (i + 1) % sea.trips.size();
+    request.start = a;
+    request.end = b;
+    Clock::time_point began = Clock::now();
     search.Find(sea.grid, request, result);
+    ms += MsSince(began);
     benchmark::DoNotOptimize(result.points.data());
     expanded += result.expanded;
     found += result.found ? 1 : 0;
+    state.PauseTiming();
+    began = Clock::now();
+    textbookExpanded += TextbookAStar(sea.grid, *sea.grid.NodeAt(a), *sea.grid.NodeAt(b));
+    textbookMs += MsSince(began);
+    state.ResumeTiming();
   }
-  Report(state, began, expanded, found);
+  Report(state, ms, expanded, found, textbookMs > 0 ? static_cast<double>(textbookExpanded) / textbookMs : 0.0);
 }
 BENCHMARK(BM_AStarRandomTrips)->Unit(benchmark::kMicrosecond);
 
@@ -104,7 +168,7 @@ void BM_AStarShortChase(benchmark::State& state) {
     expanded += result.expanded;
     found += result.found ? 1 : 0;
   }
-  Report(state, began, expanded, found);
+  Report(state, MsSince(began), expanded, found);
 }
 BENCHMARK(BM_AStarShortChase)->Unit(benchmark::kMicrosecond);
 
@@ -127,7 +191,7 @@ void BM_AStarSealedEnd(benchmark::State& state) {
     search.Find(sea.grid, request, result);
     expanded += result.expanded;
   }
-  Report(state, began, expanded, 0);
+  Report(state, MsSince(began), expanded, 0);
 }
 BENCHMARK(BM_AStarSealedEnd)->Unit(benchmark::kMicrosecond);
 

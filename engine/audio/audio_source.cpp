@@ -14,7 +14,7 @@ void FieldCodec<AudioClipRef>::Read(AudioClipRef& out, const Json& j, ReadContex
   try {
     out.clip = AudioClip::Load(j.get<std::string>());
   } catch (const DataError& e) {
-    ctx.Fail("a readable sound: " + std::string(e.what()));
+    ctx.FailNamed("a readable sound", e);
   }
 }
 

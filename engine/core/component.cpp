@@ -1,7 +1,6 @@
 #include "engine/core/component.h"
 
-#include <cassert>
-
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 
 namespace eng {
@@ -29,6 +28,8 @@ bool Component::isActiveAndEnabled() const { return onEnableCalled_; }
 RoutineId Component::StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }
 
 RoutineId Component::StartCoroutine(std::string name, Routine routine) {
+  SHEEP_CHECK_OR_RETURN(routine.Valid(), "StartCoroutine(\"" + name + "\") on " + gameObject_->name +
+                                             ": the routine was already started or moved away", 0);
   if (!onEnableCalled_) {
     Log::Warning("routine '" + name + "' not started: " + gameObject_->name + " is inactive or disabled");
     return 0;

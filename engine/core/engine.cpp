@@ -4,7 +4,9 @@
 #include <cassert>
 
 #include "engine/core/clock.h"
+#include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
+#include "engine/data/project_files.h"
 #include "engine/data/scene_file.h"
 
 namespace eng {
@@ -25,6 +27,14 @@ Engine*& Current() {
   static Engine* current = nullptr;
   return current;
 }
+
+const bool timeRegistered [[maybe_unused]] = ProcessState::Register("time", [] {
+  Time::timeScale = 1.0;
+  Time::fixedDeltaTime = 0.02;
+  Time::maximumDeltaTime = 1.0 / 3.0;
+  Time::ResetClock();
+  Clock::UseSystem();
+});
 
 }  // namespace
 
@@ -64,6 +74,7 @@ bool Engine::Exists() { return Current() != nullptr; }
 void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
 
 void Engine::LoadSceneNow(const std::string& name) {
+  ProjectFiles::LoadAll();
   // Build first, so that a bad file leaves the current scene as it is.
   std::unique_ptr<Scene> next = BuildSceneFromFile(name);
   ReplaceScene(std::move(next));

@@ -57,6 +57,7 @@ void Log::SetFile(const std::filesystem::path& file) {
 }
 
 void Log::SetStderr(bool on) { State().toStderr = on; }
+bool Log::WritesStderr() { return State().toStderr; }
 
 LogCapture::LogCapture() { State().captures.push_back(this); }
 

@@ -25,6 +25,7 @@ class Log {
   // Appends to FILE from now on; an empty path closes the file.
   static void SetFile(const std::filesystem::path& file);
   static void SetStderr(bool on);
+  static bool WritesStderr();
 };
 
 // Collects the lines logged while it lives (tests read them line by line).

@@ -1,8 +1,8 @@
 #pragma once
-#include <cassert>
 #include <cstddef>
 #include <type_traits>
 
+#include "engine/core/check.h"
 #include "engine/core/object.h"
 
 namespace eng {
@@ -20,9 +20,11 @@ class Ref {
 
   // The object, or null once it is gone.
   T* Get() const { return static_cast<T*>(Object::Lookup(handle_)); }
+  // Stops the program on an empty handle, in every build: test with Get() or bool
+  // first where the object may be gone.
   T* operator->() const {
     T* p = Get();
-    assert(p && "dereferenced an empty Ref");
+    SHEEP_CHECK(p, "dereferenced an empty Ref: its object is gone or was never set");
     return p;
   }
   T& operator*() const { return *operator->(); }

@@ -49,6 +49,8 @@ class Routine {
     if (handle_) handle_.destroy();
   }
   Handle Release() { return std::exchange(handle_, {}); }
+  // False once started or moved from.
+  bool Valid() const { return static_cast<bool>(handle_); }
 
  private:
   explicit Routine(Handle h) : handle_(h) {}

@@ -1,8 +1,8 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/data/type_registry.h"
@@ -92,7 +92,9 @@ bool RoutineScheduler::Due(const Entry& e) const {
 
 void RoutineScheduler::ScheduleInvoke(Component* owner, std::string method, double due) {
   const TypeInfo* type = TypeRegistry::Of(*owner);
-  assert(type && type->FindMethod(method) && "Invoke of a method that is not registered");
+  SHEEP_CHECK_OR_RETURN(type && type->FindMethod(method),
+                        "Invoke(\"" + method + "\") on " + owner->gameObject()->name + ": " +
+                            (type ? type->name : std::string("its type")) + " registers no such method");
   invokes_.push_back({owner->GetHandle(), std::move(method), due});
 }
 

@@ -3,7 +3,7 @@
 namespace eng {
 namespace {
 std::filesystem::path& Root() {
-  static std::filesystem::path root = SHEEP_ASSETS_DIR;
+  static std::filesystem::path root = "assets";
   return root;
 }
 }  // namespace

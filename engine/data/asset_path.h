@@ -4,7 +4,8 @@
 
 namespace eng {
 
-// Where assets/ lies: the source tree's by default, overridable (command line, tests).
+// Where assets/ lies: "assets" in the working folder until the executable (which
+// finds the folder it ships with, or takes --assets) or a test sets it.
 const std::filesystem::path& AssetRoot();
 void SetAssetRoot(const std::filesystem::path& root);
 // RELATIVE is a path under assets/, such as "data/input/_Controls.json".

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/data/type_registry.h"
 
 namespace eng {
@@ -43,7 +44,11 @@ template <class T>
 struct AssetRef {
   T* asset = nullptr;
   std::string path;
-  T* operator->() const { return asset; }
+  // Stops the program when no asset is set, in every build.
+  T* operator->() const {
+    SHEEP_CHECK(asset, "used an empty AssetRef (\"" + path + "\"): test it first where the field may be null");
+    return asset;
+  }
   T* Get() const { return asset; }
   explicit operator bool() const { return asset != nullptr; }
 };
@@ -60,7 +65,7 @@ struct FieldCodec<AssetRef<T>> : PlainCopy<AssetRef<T>> {
     try {
       out.asset = Assets::Load<T>(out.path);
     } catch (const DataError& e) {
-      ctx.Fail("a loadable data asset: " + std::string(e.what()));
+      ctx.FailNamed("a loadable data asset", e);
     }
   }
   static Json Write(const AssetRef<T>& r) { return r.asset ? Json(r.path) : Json(nullptr); }

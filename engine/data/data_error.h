@@ -7,9 +7,12 @@
 
 namespace eng {
 
-// A data file or outside input that is not what it should be. The message names
-// the file, the place in it (a JSON pointer such as /objects/3/components/0/lives)
-// and what was expected. Thrown while loading, caught once at the boundary.
+// A data file or outside input that is not what it should be. Every such error has
+// one form: the file (relative to the assets folder for assets), the place in it (a
+// JSON pointer such as /objects/3/components/0/lives, or a line and column for
+// malformed text), what was expected and, where there is one, what was found:
+//   scenes/Dive.json: at /objects/3/layer: expected a layer from 0 to 31, found an integer 40
+// Thrown while loading, caught and reported once at the boundary.
 class DataError : public std::runtime_error {
  public:
   DataError(std::string file, std::string place, std::string what)
@@ -28,12 +31,22 @@ class DataError : public std::runtime_error {
   std::string file_, place_, what_;
 };
 
-// Reads and parses a JSON file. A missing file or a syntax error is a DataError
-// that names the file and, for syntax errors, the line and column.
+// Files deeper than this many nested arrays and objects are refused: no real data
+// comes near it, and deeper values would exhaust the stack of recursive code.
+inline constexpr int kMaxJsonDepth = 256;
+
+// Reads and parses the data file at RELATIVE under the assets folder, naming it
+// RELATIVE in errors. A missing file, malformed text, a number out of the range of a
+// double or nesting beyond kMaxJsonDepth is a DataError naming the line and column.
+nlohmann::json ReadDataFile(const std::string& relative);
+// The same for a file named by its own path (scripts, files outside the assets).
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 nlohmann::json ParseJson(const std::string& text, const std::string& fileName);
 
 // The name of a JSON value's kind for messages ("a number", "a string", ...).
 std::string JsonKind(const nlohmann::json& value);
+// At most about MAXCHARS characters of VALUE as JSON, "..." where it is cut; never
+// walks more of the value than it shows.
+std::string JsonExcerpt(const nlohmann::json& value, size_t maxChars = 60);
 
 }  // namespace eng

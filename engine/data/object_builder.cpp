@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/data/template_library.h"
+#include "engine/physics/physics_settings.h"
 
 namespace eng {
 namespace {
@@ -80,7 +81,7 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
     try {
       prototype = TemplateLibrary::Load(path);
     } catch (const DataError& e) {
-      ctx.Fail("a loadable template: " + std::string(e.what()));
+      ctx.FailNamed("a loadable template", e);
     }
     o = CloneHierarchy(*prototype, scene, parent);
   } else {
@@ -89,10 +90,16 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
 
   o->name = Get<std::string>(desc, "name", ctx, fromTemplate ? o->name : std::string("GameObject"));
   o->tag = Get<std::string>(desc, "tag", ctx, o->tag);
-  o->layer = Get<int>(desc, "layer", ctx, o->layer);
-  if (o->layer < 0 || o->layer > 31) {
+  if (desc.contains("layer")) {
     ReadContext::Scope s(ctx, "layer");
-    ctx.Fail("a layer from 0 to 31", desc["layer"]);
+    const Json& layer = desc["layer"];
+    if (layer.is_string()) {
+      o->layer = PhysicsSettings::Project().NameToLayer(layer.get<std::string>());
+      if (o->layer < 0) ctx.Fail("a layer from 0 to 31 or the name of one in data/physics.json", layer);
+    } else {
+      ReadValue(o->layer, layer, ctx);
+      if (o->layer < 0 || o->layer > 31) ctx.Fail("a layer from 0 to 31", layer);
+    }
   }
   o->SetActive(Get<bool>(desc, "active", ctx, o->activeSelf()));
   Transform* t = o->transform();
@@ -102,7 +109,9 @@ GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transf
     ReadContext::Scope s(ctx, "scale");
     const Json& sc = desc["scale"];
     if (sc.is_number()) {
-      t->SetLocalScale({sc.get<float>(), sc.get<float>()});
+      float k = 1;
+      ReadValue(k, sc, ctx);
+      t->SetLocalScale({k, k});
     } else {
       Vec2 v;
       ReadValue(v, sc, ctx);

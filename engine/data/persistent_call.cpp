@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -108,11 +109,16 @@ void InvokeCalls(const std::vector<PersistentCall>& calls, const Json* dynamicAr
         o->SetActive(active);
         continue;
       }
-      const TypeInfo* type = TypeRegistry::Find(call.component);
-      Component* c = type ? FindComponent(*o, type) : nullptr;
-      const MethodInfo* method = type ? type->FindMethod(call.method) : nullptr;
-      if (!c || !method) continue;
-      method->call(type->componentOwner(c), method->takesArgument ? arg : nullptr);
+      // Checked when read; the component may have gone since.
+      [&] {
+        const TypeInfo* type = TypeRegistry::Find(call.component);
+        const MethodInfo* method = type ? type->FindMethod(call.method) : nullptr;
+        Component* c = type ? FindComponent(*o, type) : nullptr;
+        if (!method) return;
+        SHEEP_CHECK_OR_RETURN(c, "call " + call.component + "." + call.method + " skipped: '" + o->name +
+                                     "' has no " + call.component + " any more");
+        method->call(type->componentOwner(c), method->takesArgument ? arg : nullptr);
+      }();
     } catch (const DataError& e) {
       Log::Error("call " + call.component + "." + call.method + " on '" + o->name + "' skipped: " + e.what());
     }

@@ -7,16 +7,9 @@
 #include "engine/data/object_builder.h"
 
 namespace eng {
+namespace {
 
-std::unique_ptr<Scene> BuildSceneFromFile(const std::string& name) {
-  std::string relative = "scenes/" + name + ".json";
-  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
-      name.find("..") != std::string::npos)
-    throw DataError(name, "", "expected a scene name without path separators");
-  if (!std::filesystem::exists(AssetPath(relative)))
-    throw DataError(relative, "", "no such scene: '" + name + "'");
-  Json file = ReadJsonFile(AssetPath(relative));
-  ReadContext ctx(relative);
+std::unique_ptr<Scene> Build(const std::string& name, const Json& file, ReadContext& ctx) {
   if (!file.is_object()) ctx.Fail("a scene object {\"objects\": [...]}", file);
   for (auto it = file.begin(); it != file.end(); ++it)
     if (it.key() != "objects" && it.key() != "_comment") {
@@ -36,6 +29,20 @@ std::unique_ptr<Scene> BuildSceneFromFile(const std::string& name) {
   }
   ctx.RunFixups();
   return scene;
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> BuildSceneFromFile(const std::string& name) {
+  std::string relative = "scenes/" + name + ".json";
+  if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+      name.find("..") != std::string::npos)
+    throw DataError(name, "", "expected a scene name without path separators");
+  if (!std::filesystem::exists(AssetPath(relative)))
+    throw DataError(relative, "", "expected a scene file; there is no such scene: '" + name + "'");
+  Json file = ReadDataFile(relative);
+  ReadContext ctx(relative);
+  return ctx.Guard([&] { return Build(name, file, ctx); });
 }
 
 }  // namespace eng

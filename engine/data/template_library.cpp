@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/object_builder.h"
@@ -22,6 +23,8 @@ Library& Lib() {
   return *lib;
 }
 
+const bool registered [[maybe_unused]] = ProcessState::Register("templates", [] { TemplateLibrary::UnloadAll(); });
+
 }  // namespace
 
 GameObject* TemplateLibrary::Load(const std::string& path) {
@@ -34,10 +37,13 @@ GameObject* TemplateLibrary::Load(const std::string& path) {
     const std::string& p;
     ~Done() { l.loading.erase(p); }
   } done{lib, path};
-  Json desc = ReadJsonFile(AssetPath(path));
+  Json desc = ReadDataFile(path);
   ReadContext ctx(path);
-  GameObject* root = BuildObject(desc, ctx, *lib.store, nullptr);
-  ctx.RunFixups();
+  GameObject* root = ctx.Guard([&] {
+    GameObject* built = BuildObject(desc, ctx, *lib.store, nullptr);
+    ctx.RunFixups();
+    return built;
+  });
   lib.loaded[path] = root;
   return root;
 }
@@ -58,7 +64,7 @@ void FieldCodec<TemplateRef>::Read(TemplateRef& out, const Json& j, ReadContext&
   try {
     out.prototype = TemplateLibrary::Load(out.path);
   } catch (const DataError& e) {
-    ctx.Fail("a loadable template: " + std::string(e.what()));
+    ctx.FailNamed("a loadable template", e);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <map>
 
 #include "engine/core/game_object.h"
@@ -55,16 +56,37 @@ void Resolve() {
 
 std::string ReadContext::Place() const {
   std::string p;
-  for (const std::string& part : path_) p += "/" + part;
+  for (const std::string& part : path_) {
+    p += '/';
+    for (char c : part) {
+      if (c == '~')
+        p += "~0";
+      else if (c == '/')
+        p += "~1";
+      else
+        p += c;
+    }
+  }
   return p.empty() ? "/" : p;
 }
 
 void ReadContext::Fail(const std::string& expected) const { throw DataError(file_, Place(), "expected " + expected); }
 
 void ReadContext::Fail(const std::string& expected, const Json& found) const {
-  std::string shown = found.dump();
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-  throw DataError(file_, Place(), "expected " + expected + ", found " + JsonKind(found) + " " + shown);
+  std::string kind = JsonKind(found);
+  std::string shown = found.is_null() ? std::string() : " " + JsonExcerpt(found);
+  throw DataError(file_, Place(), "expected " + expected + ", found " + kind + shown);
+}
+
+void ReadContext::FailNamed(const std::string& what, const DataError& inner) const {
+  if (inner.place().empty()) Fail(what + ": " + inner.what());
+  throw DataError(inner.file(), inner.place(), inner.expected() + "; named at " + file_ + " " + Place());
+}
+
+void ReadContext::FailFromLibrary(const std::exception& e) {
+  std::string place = thrownAt_.empty() ? Place() : thrownAt_;
+  thrownAt_.clear();
+  throw DataError(file_, place, std::string("expected a value this game can read (") + e.what() + ")");
 }
 
 void ReadContext::AddId(const std::string& id, GameObject* object) {
@@ -147,7 +169,7 @@ void TypeRegistry::ReadFields(const TypeInfo& type, void* owner, const Json& fie
   if (!fields.is_object()) ctx.Fail("an object with the fields of " + type.name, fields);
   for (auto it = fields.begin(); it != fields.end(); ++it) {
     const std::string& key = it.key();
-    if (std::any_of(skip.begin(), skip.end(), [&](const char* s) { return key == s; })) continue;
+    if (key == "_comment" || std::any_of(skip.begin(), skip.end(), [&](const char* s) { return key == s; })) continue;
     ReadContext::Scope scope(ctx, key);
     const FieldInfo* f = type.FindField(key);
     if (!f) ctx.Fail("a field of " + type.name + " (" + type.FieldNames() + "); '" + key + "' is not one");
@@ -165,32 +187,68 @@ void TypeRegistry::CopyFields(const TypeInfo& type, void* dst, const void* src, 
   for (const FieldInfo& f : type.fields) f.copy(dst, src, map);
 }
 
+namespace detail {
+
+bool WholeNumberIn(const Json& j, long double min, long double max, long double& value) {
+  if (j.is_number_unsigned())
+    value = static_cast<long double>(j.get<uint64_t>());
+  else if (j.is_number_integer())
+    value = static_cast<long double>(j.get<int64_t>());
+  else if (j.is_number_float())
+    value = static_cast<long double>(j.get<double>());
+  else
+    return false;
+  return std::isfinite(value) && value == std::trunc(value) && value >= min && value <= max;
+}
+
+bool FiniteFloat(const Json& j, float& value) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+  value = static_cast<float>(d);
+  return true;
+}
+
+}  // namespace detail
+
+namespace {
+
+// Reads the numbers of J (an array) into OUT; false when one is not a float.
+bool Floats(const Json& j, float* out) {
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!detail::FiniteFloat(j[i], out[i])) return false;
+  return true;
+}
+
+}  // namespace
+
 void FieldCodec<Vec2>::Read(Vec2& out, const Json& j, ReadContext& ctx) {
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
-    out = {j[0].get<float>(), j[1].get<float>()};
+  float v[2];
+  if (j.is_array() && j.size() == 2 && Floats(j, v)) {
+    out = {v[0], v[1]};
     return;
   }
-  if (j.is_object() && j.size() == 2 && j.contains("x") && j.contains("y") && j["x"].is_number() &&
-      j["y"].is_number()) {
-    out = {j["x"].get<float>(), j["y"].get<float>()};
+  if (j.is_object() && j.size() == 2 && j.contains("x") && j.contains("y") && detail::FiniteFloat(j["x"], v[0]) &&
+      detail::FiniteFloat(j["y"], v[1])) {
+    out = {v[0], v[1]};
     return;
   }
-  ctx.Fail("a 2D vector [x, y]", j);
+  ctx.Fail("a 2D vector [x, y] of numbers", j);
 }
 
 void FieldCodec<Vec3>::Read(Vec3& out, const Json& j, ReadContext& ctx) {
-  if (j.is_array() && (j.size() == 2 || j.size() == 3) &&
-      std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
-    out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+  float v[3] = {0, 0, 0};
+  if (j.is_array() && (j.size() == 2 || j.size() == 3) && Floats(j, v)) {
+    out = {v[0], v[1], v[2]};
     return;
   }
-  ctx.Fail("a vector [x, y] or [x, y, z]", j);
+  ctx.Fail("a vector [x, y] or [x, y, z] of numbers", j);
 }
 
 void FieldCodec<Color>::Read(Color& out, const Json& j, ReadContext& ctx) {
-  if (j.is_array() && (j.size() == 3 || j.size() == 4) &&
-      std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); })) {
-    out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  float v[4] = {0, 0, 0, 1};
+  if (j.is_array() && (j.size() == 3 || j.size() == 4) && Floats(j, v)) {
+    out = {v[0], v[1], v[2], v[3]};
     return;
   }
   if (j.is_string()) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -30,19 +32,43 @@ class ReadContext {
   explicit ReadContext(std::string file) : file_(std::move(file)) {}
 
   const std::string& file() const { return file_; }
+  // The JSON pointer of the value being read ("/" for the whole file).
   std::string Place() const;
   [[noreturn]] void Fail(const std::string& expected) const;
+  // "expected EXPECTED, found KIND EXCERPT", with a bounded excerpt of FOUND.
   [[noreturn]] void Fail(const std::string& expected, const Json& found) const;
+
+  // INNER went wrong in a file named here (a template, a data asset): a file that
+  // cannot be opened is a wrong name at this place; an error inside it is reported
+  // at its own place, followed by where it was named from.
+  [[noreturn]] void FailNamed(const std::string& what, const DataError& inner) const;
+
+  // Runs READ; any exception of the JSON library escaping it becomes a DataError at
+  // the place where it was thrown, so that no value of a file can stop the game.
+  template <class F>
+  decltype(auto) Guard(F&& read) {
+    try {
+      return read();
+    } catch (const nlohmann::json::exception& e) {
+      FailFromLibrary(e);
+    }
+  }
 
   // Enters KEY (an object key or an array index) for the places named in errors.
   class Scope {
    public:
-    Scope(ReadContext& c, std::string part) : c_(c) { c_.path_.push_back(std::move(part)); }
+    Scope(ReadContext& c, std::string part) : c_(c), unwinding_(std::uncaught_exceptions()) {
+      c_.path_.push_back(std::move(part));
+    }
     Scope(ReadContext& c, size_t index) : Scope(c, std::to_string(index)) {}
-    ~Scope() { c_.path_.pop_back(); }
+    ~Scope() {
+      if (std::uncaught_exceptions() > unwinding_ && c_.thrownAt_.empty()) c_.thrownAt_ = c_.Place();
+      c_.path_.pop_back();
+    }
 
    private:
     ReadContext& c_;
+    int unwinding_;
   };
 
   // Object ids of this file, and references waiting for every object to exist.
@@ -52,8 +78,11 @@ class ReadContext {
   void RunFixups();
 
  private:
+  [[noreturn]] void FailFromLibrary(const std::exception& e);
+
   std::string file_;
   std::vector<std::string> path_;
+  std::string thrownAt_;
   std::unordered_map<std::string, GameObject*> ids_;
   struct Fixup {
     std::vector<std::string> path;
@@ -164,18 +193,25 @@ struct FieldCodec<bool> : PlainCopy<bool> {
   static Json Write(bool v) { return v; }
 };
 
+namespace detail {
+// Whether J is a whole number from MIN to MAX; the range is checked before any
+// conversion, since converting an out-of-range double is undefined.
+bool WholeNumberIn(const Json& j, long double min, long double max, long double& value);
+// J as a float, when it is a number within a float's range.
+bool FiniteFloat(const Json& j, float& value);
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCopy<T> {
   static void Read(T& out, const Json& j, ReadContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      out = j.get<T>();
+    using Limits = std::numeric_limits<T>;
+    long double v = 0;
+    if (detail::WholeNumberIn(j, static_cast<long double>(Limits::min()), static_cast<long double>(Limits::max()), v)) {
+      out = static_cast<T>(v);
       return;
     }
-    if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) {
-      out = static_cast<T>(j.get<double>());
-      return;
-    }
-    ctx.Fail("an integer", j);
+    if (!j.is_number()) ctx.Fail("an integer", j);
+    ctx.Fail("an integer from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()), j);
   }
   static Json Write(T v) { return v; }
 };
@@ -184,7 +220,11 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
   static void Read(T& out, const Json& j, ReadContext& ctx) {
     if (!j.is_number()) ctx.Fail("a number", j);
-    out = j.get<T>();
+    if constexpr (std::is_same_v<T, float>) {
+      if (!detail::FiniteFloat(j, out)) ctx.Fail("a number within the range of a float (about ±3.4e38)", j);
+    } else {
+      out = j.get<T>();
+    }
   }
   static Json Write(T v) { return v; }
 };
@@ -209,10 +249,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCopy<E> {
   static void Read(E& out, const Json& j, ReadContext& ctx) {
     constexpr auto& names = EnumNames<E>::names;
     if (j.is_number_integer()) {
-      auto v = j.get<long long>();
-      if (!names.empty() && (v < 0 || v >= static_cast<long long>(names.size())))
-        ctx.Fail("a value from 0 to " + std::to_string(names.size() - 1), j);
-      out = static_cast<E>(v);
+      long double v = 0;
+      long double max = names.empty() ? static_cast<long double>(std::numeric_limits<int>::max())
+                                      : static_cast<long double>(names.size()) - 1;
+      long double min = names.empty() ? static_cast<long double>(std::numeric_limits<int>::min()) : 0;
+      if (!detail::WholeNumberIn(j, min, max, v))
+        ctx.Fail("a value from " + std::to_string(static_cast<long long>(min)) + " to " +
+                     std::to_string(static_cast<long long>(max)),
+                 j);
+      out = static_cast<E>(static_cast<long long>(v));
       return;
     }
     if (j.is_string()) {

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/project_files.h"
 
 namespace eng {
 
@@ -39,6 +42,8 @@ struct EventBus::State {
 
 namespace {
 
+constexpr const char* kDefinitionsFile = "data/events.json";
+
 // Owns the routines of delayed triggers. It belongs to no scene, so no find or
 // dump sees it; the routines stop whenever the scene goes.
 class DelayedEvents final : public EngineSystem {
@@ -62,6 +67,12 @@ class DelayedEvents final : public EngineSystem {
 
 const bool delayedEventsRegistered [[maybe_unused]] =
     EngineSystems::Register("events", 900, [] { return std::make_unique<DelayedEvents>(); });
+const bool stateRegistered [[maybe_unused]] = ProcessState::Register("event bus", [] { EventBus::Reset(); });
+// A project without the file declares no events (told once, at the first use of one).
+const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("event definitions", [] {
+  if (!EventBus::DefinitionsLoaded() && std::filesystem::exists(AssetPath(kDefinitionsFile)))
+    EventBus::LoadDefinitions(kDefinitionsFile);
+});
 
 }  // namespace
 
@@ -72,11 +83,13 @@ EventBus::State& EventBus::Shared() {
 }
 
 void EventBus::LoadDefinitions(const std::string& path) {
-  EventDefinitionTable table = ReadEventDefinitions(ReadJsonFile(AssetPath(path)), path);
+  EventDefinitionTable table = ReadEventDefinitions(ReadDataFile(path), path);
   State& s = Shared();
   s.definitions = std::move(table);
   s.definitionsLoaded = true;
 }
+
+bool EventBus::DefinitionsLoaded() { return Shared().definitionsLoaded; }
 
 const EventDefinition* EventBus::FindDefinition(std::string_view name) {
   State& s = Shared();

@@ -46,9 +46,12 @@ class EventBus {
 
   // Replaces the definitions table with the file at PATH under assets/. Throws
   // DataError for a missing or malformed file and leaves the old table in place.
-  // Without a call, the first use of the bus loads "data/events.json" (a failure is
-  // logged once and every name stays undeclared).
+  // Without a call, every scene load reads "data/events.json" first when it has
+  // not been read (a bad file stops the load, see ProjectFiles); a missing file is
+  // logged once at the first use of the bus and every name stays undeclared.
   static void LoadDefinitions(const std::string& path = "data/events.json");
+  // Whether a table is in place (loaded, or its absence already told).
+  static bool DefinitionsLoaded();
   // The declaration of NAME, or null.
   static const EventDefinition* FindDefinition(std::string_view name);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <vector>
 
 #include "engine/data/type_registry.h"
 
@@ -19,35 +19,51 @@ std::string TypeNames() {
   return out;
 }
 
-void CheckKeys(const Json& object, std::initializer_list<const char*> allowed, ReadContext& ctx) {
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    const std::string& key = it.key();
-    if (key == "_comment") continue;
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
-      std::string names;
-      for (const char* a : allowed) names += std::string(names.empty() ? "" : ", ") + a;
-      ReadContext::Scope s(ctx, key);
-      ctx.Fail("one of the keys " + names + "; '" + key + "' is not one");
-    }
-  }
-}
+// The file as written; ReadEventDefinitions checks it and builds the table.
+struct EventParameterRecord {
+  static constexpr bool kIsRecord = true;
+  std::string name;
+  std::string type;
+  Json defaultValue = Json(Json::value_t::discarded);  // discarded: left out
+};
 
-std::string ReadName(const Json& object, ReadContext& ctx) {
+struct EventDefinitionRecord {
+  static constexpr bool kIsRecord = true;
+  std::string name;
+  std::vector<EventParameterRecord> parameters;
+};
+
+struct EventDefinitionsFile {
+  static constexpr bool kIsRecord = true;
+  std::vector<EventDefinitionRecord> events;
+};
+
+const bool registered [[maybe_unused]] =
+    RegisterRecordType<EventParameterRecord>("event parameter", [](TypeBuilder<EventParameterRecord>& t) {
+      t.Field("name", &EventParameterRecord::name);
+      t.Field("type", &EventParameterRecord::type);
+      t.Field("default", &EventParameterRecord::defaultValue);
+    }) &&
+    RegisterRecordType<EventDefinitionRecord>("event definition", [](TypeBuilder<EventDefinitionRecord>& t) {
+      t.Field("name", &EventDefinitionRecord::name);
+      t.Field("parameters", &EventDefinitionRecord::parameters);
+    }) &&
+    RegisterRecordType<EventDefinitionsFile>("event definitions", [](TypeBuilder<EventDefinitionsFile>& t) {
+      t.Field("events", &EventDefinitionsFile::events);
+    });
+
+void CheckName(const std::string& name, const Json& object, ReadContext& ctx) {
   if (!object.contains("name")) ctx.Fail("a \"name\" key");
   ReadContext::Scope s(ctx, "name");
-  const Json& j = object["name"];
-  if (!j.is_string() || j.get<std::string>().empty()) ctx.Fail("a non-empty string", j);
-  return j.get<std::string>();
+  if (name.empty()) ctx.Fail("a non-empty string", object["name"]);
 }
 
-EventParamType ReadType(const Json& object, ReadContext& ctx) {
+EventParamType CheckType(const std::string& type, const Json& object, ReadContext& ctx) {
   if (!object.contains("type")) ctx.Fail("a \"type\" key (" + TypeNames() + ")");
   ReadContext::Scope s(ctx, "type");
-  const Json& j = object["type"];
-  if (j.is_string())
-    for (EventParamType t : kTypes)
-      if (j.get<std::string>() == ToString(t)) return t;
-  ctx.Fail("one of " + TypeNames(), j);
+  for (EventParamType t : kTypes)
+    if (type == ToString(t)) return t;
+  ctx.Fail("one of " + TypeNames(), object["type"]);
 }
 
 EventValue ZeroOf(EventParamType type) {
@@ -87,33 +103,28 @@ EventValue ReadDefault(EventParamType type, const Json& j, ReadContext& ctx) {
   return ZeroOf(type);
 }
 
-EventParameterDefinition ReadParameter(const Json& j, ReadContext& ctx) {
-  if (!j.is_object()) ctx.Fail("a parameter definition (an object with name, type and default)", j);
-  CheckKeys(j, {"name", "type", "default"}, ctx);
+EventParameterDefinition CheckParameter(const EventParameterRecord& r, const Json& j, ReadContext& ctx) {
   EventParameterDefinition p;
-  p.name = ReadName(j, ctx);
-  p.type = ReadType(j, ctx);
-  if (j.contains("default")) {
-    ReadContext::Scope s(ctx, "default");
-    p.defaultValue = ReadDefault(p.type, j["default"], ctx);
-  } else {
+  CheckName(r.name, j, ctx);
+  p.name = r.name;
+  p.type = CheckType(r.type, j, ctx);
+  if (r.defaultValue.is_discarded()) {
     p.defaultValue = ZeroOf(p.type);
+  } else {
+    ReadContext::Scope s(ctx, "default");
+    p.defaultValue = ReadDefault(p.type, r.defaultValue, ctx);
   }
   return p;
 }
 
-EventDefinition ReadEvent(const Json& j, ReadContext& ctx) {
-  if (!j.is_object()) ctx.Fail("an event definition (an object with name and parameters)", j);
-  CheckKeys(j, {"name", "parameters"}, ctx);
+EventDefinition CheckEvent(const EventDefinitionRecord& r, const Json& j, ReadContext& ctx) {
   EventDefinition e;
-  e.name = ReadName(j, ctx);
-  if (!j.contains("parameters")) return e;
+  CheckName(r.name, j, ctx);
+  e.name = r.name;
   ReadContext::Scope s(ctx, "parameters");
-  const Json& params = j["parameters"];
-  if (!params.is_array()) ctx.Fail("an array of parameter definitions", params);
-  for (size_t i = 0; i < params.size(); ++i) {
+  for (size_t i = 0; i < r.parameters.size(); ++i) {
     ReadContext::Scope item(ctx, i);
-    EventParameterDefinition p = ReadParameter(params[i], ctx);
+    EventParameterDefinition p = CheckParameter(r.parameters[i], j["parameters"][i], ctx);
     if (e.FindParameter(p.name)) {
       ReadContext::Scope name(ctx, "name");
       ctx.Fail("a parameter name not used before in this event; '" + p.name + "' is");
@@ -149,24 +160,24 @@ const EventParameterDefinition* EventDefinition::FindParameter(std::string_view 
 
 EventDefinitionTable ReadEventDefinitions(const Json& document, const std::string& file) {
   ReadContext ctx(file);
-  if (!document.is_object()) ctx.Fail("an object with an \"events\" array", document);
-  CheckKeys(document, {"events"}, ctx);
-  if (!document.contains("events")) ctx.Fail("an \"events\" array");
-  ReadContext::Scope s(ctx, "events");
-  const Json& events = document["events"];
-  if (!events.is_array()) ctx.Fail("an array of event definitions", events);
-  EventDefinitionTable table;
-  for (size_t i = 0; i < events.size(); ++i) {
-    ReadContext::Scope item(ctx, i);
-    EventDefinition e = ReadEvent(events[i], ctx);
-    if (table.count(e.name)) {
-      ReadContext::Scope name(ctx, "name");
-      ctx.Fail("an event name not declared before; '" + e.name + "' is");
+  return ctx.Guard([&] {
+    if (!document.is_object() || !document.contains("events")) ctx.Fail("an object with an \"events\" array", document);
+    EventDefinitionsFile f;
+    TypeRegistry::ReadFields(*TypeRegistry::Of<EventDefinitionsFile>(), &f, document, ctx);
+    ReadContext::Scope s(ctx, "events");
+    EventDefinitionTable table;
+    for (size_t i = 0; i < f.events.size(); ++i) {
+      ReadContext::Scope item(ctx, i);
+      EventDefinition e = CheckEvent(f.events[i], document["events"][i], ctx);
+      if (table.count(e.name)) {
+        ReadContext::Scope name(ctx, "name");
+        ctx.Fail("an event name not declared before; '" + e.name + "' is");
+      }
+      std::string key = e.name;
+      table.emplace(std::move(key), std::move(e));
     }
-    std::string key = e.name;
-    table.emplace(std::move(key), std::move(e));
-  }
-  return table;
+    return table;
+  });
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/hud/joystick.h"
 
+#include "engine/core/process_state.h"
 #include "engine/data/type_registry.h"
 #include "engine/hud/rect_transform.h"
 
@@ -17,6 +18,8 @@ std::optional<Vec2>& Scripted() {
   static std::optional<Vec2> value;
   return value;
 }
+
+const bool registered [[maybe_unused]] = ProcessState::Register("scripted joystick", [] { Scripted().reset(); });
 
 Vec2 ClampLength(Vec2 v) {
   float length = v.Length();

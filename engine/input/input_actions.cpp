@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 #include <map>
 
+#include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/project_files.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 namespace {
 
 using nlohmann::json;
+
+constexpr const char* kInputFolder = "data/input";
 
 // Releases a counter on every way out, handler exceptions included.
 class DepthGuard {
@@ -24,135 +30,111 @@ class DepthGuard {
   int& depth_;
 };
 
-std::string EscapePointer(const std::string& key) {
-  std::string escaped;
-  for (char c : key) {
-    if (c == '~')
-      escaped += "~0";
-    else if (c == '/')
-      escaped += "~1";
-    else
-      escaped += c;
-  }
-  return escaped;
-}
-
-std::string Found(const json* value) {
-  if (!value) return "nothing";
-  if (value->is_string()) return "\"" + value->get<std::string>() + "\"";
-  return JsonKind(*value);
-}
-
 std::string Join(const std::vector<std::string>& items) {
   std::string joined;
   for (const std::string& item : items) joined += (joined.empty() ? "" : ", ") + item;
   return joined;
 }
 
-// Reads one definition, naming the file and the JSON pointer of whatever is wrong.
-class DefinitionReader {
+// The file as written; InputActionAsset::Build checks it and builds the set.
+struct InputDeviceRecord {
+  static constexpr bool kIsRecord = true;
+  std::string path;
+  bool optional = false;
+};
+struct InputSchemeRecord {
+  static constexpr bool kIsRecord = true;
+  std::string name, bindingGroup;
+  std::vector<InputDeviceRecord> devices;
+};
+struct InputBindingRecord {
+  static constexpr bool kIsRecord = true;
+  std::string path;
+  std::vector<std::string> groups;
+};
+struct InputActionRecord {
+  static constexpr bool kIsRecord = true;
+  std::string name, id, type, expectedControlType;
+  bool initialStateCheck = false;
+  std::vector<InputBindingRecord> bindings;
+};
+struct InputMapRecord {
+  static constexpr bool kIsRecord = true;
+  std::string name;
+  std::vector<InputActionRecord> actions;
+};
+struct InputActionsFile {
+  static constexpr bool kIsRecord = true;
+  std::string name;
+  std::vector<InputSchemeRecord> controlSchemes;
+  std::vector<InputMapRecord> maps;
+};
+
+const bool registered [[maybe_unused]] =
+    RegisterRecordType<InputDeviceRecord>("input device", [](TypeBuilder<InputDeviceRecord>& t) {
+      t.Field("path", &InputDeviceRecord::path);
+      t.Field("optional", &InputDeviceRecord::optional);
+    }) &&
+    RegisterRecordType<InputSchemeRecord>("control scheme", [](TypeBuilder<InputSchemeRecord>& t) {
+      t.Field("name", &InputSchemeRecord::name);
+      t.Field("bindingGroup", &InputSchemeRecord::bindingGroup);
+      t.Field("devices", &InputSchemeRecord::devices);
+    }) &&
+    RegisterRecordType<InputBindingRecord>("input binding", [](TypeBuilder<InputBindingRecord>& t) {
+      t.Field("path", &InputBindingRecord::path);
+      t.Field("groups", &InputBindingRecord::groups);
+    }) &&
+    RegisterRecordType<InputActionRecord>("input action", [](TypeBuilder<InputActionRecord>& t) {
+      t.Field("name", &InputActionRecord::name);
+      t.Field("id", &InputActionRecord::id);
+      t.Field("type", &InputActionRecord::type);
+      t.Field("expectedControlType", &InputActionRecord::expectedControlType);
+      t.Field("initialStateCheck", &InputActionRecord::initialStateCheck);
+      t.Field("bindings", &InputActionRecord::bindings);
+    }) &&
+    RegisterRecordType<InputMapRecord>("input action map", [](TypeBuilder<InputMapRecord>& t) {
+      t.Field("name", &InputMapRecord::name);
+      t.Field("actions", &InputMapRecord::actions);
+    }) &&
+    RegisterRecordType<InputActionsFile>("input actions", [](TypeBuilder<InputActionsFile>& t) {
+      t.Field("name", &InputActionsFile::name);
+      t.Field("controlSchemes", &InputActionsFile::controlSchemes);
+      t.Field("maps", &InputActionsFile::maps);
+    });
+
+// The checks the records' codecs cannot make, each at the place of its key in OBJECT.
+class Checker {
  public:
-  explicit DefinitionReader(const std::string& file) : file_(file) {}
+  explicit Checker(ReadContext& ctx) : ctx_(ctx) {}
 
-  [[noreturn]] void Fail(const std::string& place, const std::string& expected, const json* found) const {
-    throw DataError(file_, place.empty() ? "/" : place, "expected " + expected + ", found " + Found(found));
+  // KEY must be present in OBJECT.
+  void Present(const Json& object, const char* key, const std::string& expected) {
+    if (object.contains(key)) return;
+    ReadContext::Scope s(ctx_, key);
+    ctx_.Fail(expected + ", found nothing");
   }
-
-  const json& Object(const json& value, const std::string& place, const std::vector<std::string>& fields) const {
-    if (!value.is_object()) Fail(place, "an object", &value);
-    for (const auto& [key, item] : value.items())
-      if (std::find(fields.begin(), fields.end(), key) == fields.end())
-        throw DataError(file_, place + "/" + EscapePointer(key),
-                        "unknown field (expected one of " + Join(fields) + ")");
+  const std::string& Text(const Json& object, const char* key, const std::string& value) {
+    Present(object, key, "a non-empty string");
+    ReadContext::Scope s(ctx_, key);
+    if (value.empty()) ctx_.Fail("a non-empty string", object[key]);
     return value;
   }
-
-  static const json* Field(const json& object, const char* key) {
-    auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-  }
-
-  std::string String(const json& object, const std::string& place, const char* key) const {
-    const json* value = Field(object, key);
-    if (!value || !value->is_string() || value->get<std::string>().empty())
-      Fail(place + "/" + key, "a non-empty string", value);
-    return value->get<std::string>();
-  }
-
-  std::string Name(const json& object, const std::string& place) const {
-    std::string name = String(object, place, "name");
-    if (name.find('/') != std::string::npos) Fail(place + "/name", "a name without '/'", Field(object, "name"));
-    return name;
-  }
-
-  bool Bool(const json& object, const std::string& place, const char* key, bool fallback) const {
-    const json* value = Field(object, key);
-    if (!value) return fallback;
-    if (!value->is_boolean()) Fail(place + "/" + key, "true or false", value);
-    return value->get<bool>();
-  }
-
-  const json& Array(const json& object, const std::string& place, const char* key, bool required) const {
-    static const json empty = json::array();
-    const json* value = Field(object, key);
-    if (!value && !required) return empty;
-    if (!value || !value->is_array()) Fail(place + "/" + key, "an array", value);
-    return *value;
-  }
-
-  std::string Unique(const std::vector<std::string>& seen, const std::string& value, const std::string& place,
-                     const std::string& what, const json* found) const {
-    if (std::find(seen.begin(), seen.end(), value) != seen.end()) Fail(place, what + " not used before", found);
+  const std::string& Name(const Json& object, const std::string& value) {
+    Text(object, "name", value);
+    ReadContext::Scope s(ctx_, "name");
+    if (value.find('/') != std::string::npos) ctx_.Fail("a name without '/'", object["name"]);
     return value;
+  }
+  void Unique(std::vector<std::string>& seen, const std::string& value, const Json& object, const char* key,
+              const std::string& what) {
+    ReadContext::Scope s(ctx_, key);
+    if (std::find(seen.begin(), seen.end(), value) != seen.end()) ctx_.Fail(what + " not used before", object[key]);
+    seen.push_back(value);
   }
 
  private:
-  const std::string& file_;
+  ReadContext& ctx_;
 };
-
-InputControlScheme ReadScheme(const DefinitionReader& reader, const json& value, const std::string& place,
-                              const std::vector<std::string>& namesBefore) {
-  const json& item = reader.Object(value, place, {"name", "bindingGroup", "devices"});
-  InputControlScheme scheme;
-  scheme.name = reader.Unique(namesBefore, reader.String(item, place, "name"), place + "/name", "a scheme name",
-                              DefinitionReader::Field(item, "name"));
-  scheme.bindingGroup = reader.String(item, place, "bindingGroup");
-  const json& devices = reader.Array(item, place, "devices", true);
-  for (size_t d = 0; d < devices.size(); ++d) {
-    std::string devicePlace = place + "/devices/" + std::to_string(d);
-    const json& device = reader.Object(devices[d], devicePlace, {"path", "optional"});
-    InputDeviceRequirement requirement;
-    requirement.controlPath = reader.String(device, devicePlace, "path");
-    if (!DeviceFromPath(requirement.controlPath))
-      reader.Fail(devicePlace + "/path", "one of <Keyboard>, <Gamepad>", DefinitionReader::Field(device, "path"));
-    requirement.isOptional = reader.Bool(device, devicePlace, "optional", false);
-    scheme.deviceRequirements.push_back(std::move(requirement));
-  }
-  return scheme;
-}
-
-std::pair<InputBinding, InputControl> ReadBinding(const DefinitionReader& reader, const json& value,
-                                                  const std::string& place, const std::string& action,
-                                                  const std::vector<std::string>& groups) {
-  const json& item = reader.Object(value, place, {"path", "groups"});
-  InputBinding binding;
-  binding.action = action;
-  binding.path = reader.String(item, place, "path");
-  std::optional<InputControl> control = InputControl::FromPath(binding.path);
-  if (!control)
-    reader.Fail(place + "/path", "a control path such as \"<Keyboard>/escape\" or \"<Gamepad>/buttonSouth\"",
-                DefinitionReader::Field(item, "path"));
-  const json& groupsJson = reader.Array(item, place, "groups", false);
-  for (size_t g = 0; g < groupsJson.size(); ++g) {
-    const json& group = groupsJson[g];
-    if (!group.is_string() || std::find(groups.begin(), groups.end(), group.get<std::string>()) == groups.end())
-      reader.Fail(place + "/groups/" + std::to_string(g),
-                  "the binding group of a control scheme (" + (groups.empty() ? "none declared" : Join(groups)) + ")",
-                  &group);
-    binding.groups.push_back(group.get<std::string>());
-  }
-  return {std::move(binding), *control};
-}
 
 std::string_view StripBraces(std::string_view id) {
   if (id.size() >= 2 && id.front() == '{' && id.back() == '}') return id.substr(1, id.size() - 2);
@@ -438,14 +420,35 @@ bool InputActionMap::enabled() const {
 
 // ---- InputActionAsset
 
+namespace {
+
+// Definitions already read and checked, by their path under assets/.
+std::map<std::string, json>& Checked() {
+  static auto* checked = new std::map<std::string, json>();
+  return *checked;
+}
+
+const bool stateRegistered [[maybe_unused]] = ProcessState::Register("input definitions", [] { Checked().clear(); });
+
+// Every definition of the project is checked before the first scene, so that a bad
+// one stops the run instead of the first component that asks for it.
+const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("input actions", [] {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(AssetPath(kInputFolder), ec)) {
+    if (entry.path().extension() != ".json") continue;
+    std::string relative = std::string(kInputFolder) + "/" + entry.path().filename().string();
+    if (!Checked().count(relative)) InputActionAsset::Load(relative)->Destroy();
+  }
+});
+
+}  // namespace
+
 std::shared_ptr<InputActionAsset> InputActionAsset::Load(const std::string& relative) {
-  static std::map<std::string, json> checked;
-  std::string file = AssetPath(relative).string();
-  auto found = checked.find(file);
-  if (found != checked.end()) return FromJson(found->second, file);
-  json definition = ReadJsonFile(file);
-  std::shared_ptr<InputActionAsset> asset = FromJson(definition, file);
-  checked.emplace(file, std::move(definition));
+  auto found = Checked().find(relative);
+  if (found != Checked().end()) return FromJson(found->second, relative);
+  json definition = ReadDataFile(relative);
+  std::shared_ptr<InputActionAsset> asset = FromJson(definition, relative);
+  Checked().emplace(relative, std::move(definition));
   return asset;
 }
 
@@ -461,77 +464,115 @@ InputActionAsset::~InputActionAsset() {
 }
 
 void InputActionAsset::Build(const json& definition) {
-  DefinitionReader reader(fileName_);
-  reader.Object(definition, "", {"name", "controlSchemes", "maps"});
-  name_ = reader.String(definition, "", "name");
+  ReadContext ctx(fileName_);
+  ctx.Guard([&] {
+    if (!definition.is_object()) ctx.Fail("an object", definition);
+    InputActionsFile file;
+    TypeRegistry::ReadFields(*TypeRegistry::Of<InputActionsFile>(), &file, definition, ctx);
+    Checker check(ctx);
+    name_ = check.Text(definition, "name", file.name);
 
-  std::vector<std::string> groups;
-  const json& schemes = reader.Array(definition, "", "controlSchemes", false);
-  for (size_t s = 0; s < schemes.size(); ++s) {
-    std::string place = "/controlSchemes/" + std::to_string(s);
-    std::vector<std::string> names;
-    for (const InputControlScheme& other : controlSchemes_) names.push_back(other.name);
-    InputControlScheme scheme = ReadScheme(reader, schemes[s], place, names);
-    groups.push_back(scheme.bindingGroup);
-    controlSchemes_.push_back(std::move(scheme));
-  }
-
-  std::vector<std::string> ids;
-  const json& maps = reader.Array(definition, "", "maps", true);
-  for (size_t m = 0; m < maps.size(); ++m) {
-    std::string place = "/maps/" + std::to_string(m);
-    const json& mapJson = reader.Object(maps[m], place, {"name", "actions"});
-    std::vector<std::string> mapNames;
-    for (const InputActionMap* other : mapList_) mapNames.push_back(other->name());
-    std::string mapName = reader.Unique(mapNames, reader.Name(mapJson, place), place + "/name", "a map name",
-                                        DefinitionReader::Field(mapJson, "name"));
-    maps_.push_back(std::unique_ptr<InputActionMap>(new InputActionMap(*this, mapName)));
-    InputActionMap* map = maps_.back().get();
-    mapList_.push_back(map);
-
-    const json& actions = reader.Array(mapJson, place, "actions", true);
-    for (size_t a = 0; a < actions.size(); ++a) {
-      std::string actionPlace = place + "/actions/" + std::to_string(a);
-      const json& item = reader.Object(actions[a], actionPlace,
-                                       {"name", "id", "type", "expectedControlType", "initialStateCheck", "bindings"});
-      std::vector<std::string> actionNames;
-      for (const InputAction* other : map->actionList_) actionNames.push_back(other->name());
-      std::string name = reader.Unique(actionNames, reader.Name(item, actionPlace), actionPlace + "/name",
-                                       "an action name", DefinitionReader::Field(item, "name"));
-      std::string id = reader.Unique(ids, reader.String(item, actionPlace, "id"), actionPlace + "/id", "an id",
-                                     DefinitionReader::Field(item, "id"));
-      ids.push_back(id);
-
-      const json* typeJson = DefinitionReader::Field(item, "type");
-      std::optional<InputActionType> type;
-      for (InputActionType candidate : {InputActionType::Value, InputActionType::Button, InputActionType::PassThrough})
-        if (typeJson && typeJson->is_string() && typeJson->get<std::string>() == ToString(candidate)) type = candidate;
-      if (!type) reader.Fail(actionPlace + "/type", "one of Value, Button, PassThrough", typeJson);
-
-      std::string expected;
-      if (const json* expectedJson = DefinitionReader::Field(item, "expectedControlType")) {
-        if (!expectedJson->is_string() || expectedJson->get<std::string>() != "Button")
-          reader.Fail(actionPlace + "/expectedControlType", "Button", expectedJson);
-        expected = "Button";
+    std::vector<std::string> groups, schemeNames;
+    {
+      ReadContext::Scope s(ctx, "controlSchemes");
+      for (size_t i = 0; i < file.controlSchemes.size(); ++i) {
+        ReadContext::Scope item(ctx, i);
+        const InputSchemeRecord& r = file.controlSchemes[i];
+        const Json& j = definition["controlSchemes"][i];
+        InputControlScheme scheme;
+        scheme.name = check.Text(j, "name", r.name);
+        check.Unique(schemeNames, r.name, j, "name", "a scheme name");
+        scheme.bindingGroup = check.Text(j, "bindingGroup", r.bindingGroup);
+        check.Present(j, "devices", "an array");
+        ReadContext::Scope devices(ctx, "devices");
+        for (size_t d = 0; d < r.devices.size(); ++d) {
+          ReadContext::Scope device(ctx, d);
+          const Json& dj = j["devices"][d];
+          std::string path = check.Text(dj, "path", r.devices[d].path);
+          if (!DeviceFromPath(path)) {
+            ReadContext::Scope at(ctx, "path");
+            ctx.Fail("one of <Keyboard>, <Gamepad>", dj["path"]);
+          }
+          scheme.deviceRequirements.push_back({path, r.devices[d].optional});
+        }
+        groups.push_back(scheme.bindingGroup);
+        controlSchemes_.push_back(std::move(scheme));
       }
-      bool initialStateCheck = reader.Bool(item, actionPlace, "initialStateCheck", false);
-
-      std::vector<InputBinding> bindings;
-      std::vector<InputControl> controls;
-      const json& bindingsJson = reader.Array(item, actionPlace, "bindings", false);
-      for (size_t b = 0; b < bindingsJson.size(); ++b) {
-        std::string bindingPlace = actionPlace + "/bindings/" + std::to_string(b);
-        auto [binding, control] = ReadBinding(reader, bindingsJson[b], bindingPlace, name, groups);
-        bindings.push_back(std::move(binding));
-        controls.push_back(control);
-      }
-
-      map->actions_.push_back(std::unique_ptr<InputAction>(new InputAction(
-          *map, name, id, *type, expected, initialStateCheck, std::move(bindings), std::move(controls))));
-      map->actionList_.push_back(map->actions_.back().get());
-      actionList_.push_back(map->actionList_.back());
     }
-  }
+
+    check.Present(definition, "maps", "an array");
+    ReadContext::Scope mapsScope(ctx, "maps");
+    std::vector<std::string> mapNames, ids;
+    for (size_t m = 0; m < file.maps.size(); ++m) {
+      ReadContext::Scope mapScope(ctx, m);
+      const InputMapRecord& mr = file.maps[m];
+      const Json& mj = definition["maps"][m];
+      check.Name(mj, mr.name);
+      check.Unique(mapNames, mr.name, mj, "name", "a map name");
+      maps_.push_back(std::unique_ptr<InputActionMap>(new InputActionMap(*this, mr.name)));
+      InputActionMap* map = maps_.back().get();
+      mapList_.push_back(map);
+
+      check.Present(mj, "actions", "an array");
+      ReadContext::Scope actionsScope(ctx, "actions");
+      std::vector<std::string> actionNames;
+      for (size_t a = 0; a < mr.actions.size(); ++a) {
+        ReadContext::Scope actionScope(ctx, a);
+        const InputActionRecord& ar = mr.actions[a];
+        const Json& aj = mj["actions"][a];
+        check.Name(aj, ar.name);
+        check.Unique(actionNames, ar.name, aj, "name", "an action name");
+        check.Text(aj, "id", ar.id);
+        check.Unique(ids, ar.id, aj, "id", "an id");
+
+        std::optional<InputActionType> type;
+        for (InputActionType candidate : {InputActionType::Value, InputActionType::Button, InputActionType::PassThrough})
+          if (ar.type == ToString(candidate)) type = candidate;
+        if (!type) {
+          check.Present(aj, "type", "one of Value, Button, PassThrough");
+          ReadContext::Scope at(ctx, "type");
+          ctx.Fail("one of Value, Button, PassThrough", aj["type"]);
+        }
+        if (aj.contains("expectedControlType") && ar.expectedControlType != "Button") {
+          ReadContext::Scope at(ctx, "expectedControlType");
+          ctx.Fail("Button", aj["expectedControlType"]);
+        }
+
+        std::vector<InputBinding> bindings;
+        std::vector<InputControl> controls;
+        ReadContext::Scope bindingsScope(ctx, "bindings");
+        for (size_t b = 0; b < ar.bindings.size(); ++b) {
+          ReadContext::Scope bindingScope(ctx, b);
+          const InputBindingRecord& br = ar.bindings[b];
+          const Json& bj = aj["bindings"][b];
+          InputBinding binding;
+          binding.action = ar.name;
+          binding.path = check.Text(bj, "path", br.path);
+          std::optional<InputControl> control = InputControl::FromPath(binding.path);
+          if (!control) {
+            ReadContext::Scope at(ctx, "path");
+            ctx.Fail("a control path such as \"<Keyboard>/escape\" or \"<Gamepad>/buttonSouth\"", bj["path"]);
+          }
+          for (size_t g = 0; g < br.groups.size(); ++g)
+            if (std::find(groups.begin(), groups.end(), br.groups[g]) == groups.end()) {
+              ReadContext::Scope at(ctx, "groups");
+              ReadContext::Scope group(ctx, g);
+              ctx.Fail("the binding group of a control scheme (" + (groups.empty() ? "none declared" : Join(groups)) + ")",
+                       bj["groups"][g]);
+            }
+          binding.groups = br.groups;
+          bindings.push_back(std::move(binding));
+          controls.push_back(*control);
+        }
+
+        map->actions_.push_back(std::unique_ptr<InputAction>(
+            new InputAction(*map, ar.name, ar.id, *type, aj.contains("expectedControlType") ? "Button" : "",
+                            ar.initialStateCheck, std::move(bindings), std::move(controls))));
+        map->actionList_.push_back(map->actions_.back().get());
+        actionList_.push_back(map->actionList_.back());
+      }
+    }
+  });
 }
 
 InputActionMap* InputActionAsset::FindActionMap(std::string_view name, bool throwIfNotFound) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 
@@ -68,6 +69,10 @@ bool InputDevices::IsPressed(InputControl control) const {
     return control.code >= 0 && control.code < SDL_NUM_SCANCODES && keys_[control.code];
   return control.code >= 0 && control.code < SDL_CONTROLLER_BUTTON_MAX && !buttonHolders_[control.code].empty();
 }
+
+namespace {
+const bool registered [[maybe_unused]] = ProcessState::Register("input devices", [] { InputDevices::Get().Reset(); });
+}  // namespace
 
 void InputDevices::Reset() {
   keys_.fill(false);

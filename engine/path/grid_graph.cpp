@@ -3,15 +3,48 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
+
+#include "engine/core/log.h"
 
 namespace eng {
 
+namespace {
+
+// The neighbour mask of node (x, y) of a W x D grid whose nodes USABLE tells apart.
+template <typename Usable>
+std::uint8_t MaskOf(int x, int y, int w, int d, const Usable& usable) {
+  if (!usable(y * w + x)) return 0;
+  auto open = [&](int nx, int ny) { return nx >= 0 && ny >= 0 && nx < w && ny < d && usable(ny * w + nx); };
+  bool right = open(x + 1, y), left = open(x - 1, y), up = open(x, y + 1), down = open(x, y - 1);
+  std::uint8_t mask = static_cast<std::uint8_t>(right | left << 1 | up << 2 | down << 3);
+  if (right && up && open(x + 1, y + 1)) mask |= 1 << 4;
+  if (left && up && open(x - 1, y + 1)) mask |= 1 << 5;
+  if (right && down && open(x + 1, y - 1)) mask |= 1 << 6;
+  if (left && down && open(x - 1, y - 1)) mask |= 1 << 7;
+  return mask;
+}
+
+}  // namespace
+
 GridGraph::GridGraph(Vec2 centre, int width, int depth, float nodeSize)
-    : anchor_(centre), centre_(centre), width_(width), depth_(depth), nodeSize_(nodeSize) {
-  assert(width > 0 && depth > 0 && "a grid graph needs at least one node");
+    : anchor_(centre),
+      centre_(centre),
+      width_(width),
+      depth_(depth),
+      nodeSize_(nodeSize),
+      ceiling_(std::numeric_limits<float>::infinity()) {
+  if (!FitsNodeLimit(width, depth)) {
+    // Nothing sensible can be searched on: callers check FitsNodeLimit first.
+    Log::Error("GridGraph: " + std::to_string(width) + " x " + std::to_string(depth) + " nodes is no grid (1 to " +
+               std::to_string(kMaxNodes) + " nodes)");
+    std::abort();
+  }
   assert(nodeSize > 0 && "a grid graph's node size must be positive");
   walkable_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth), 1);
+  masks_.resize(walkable_.size());
+  UpdateMasks(0, 0, width_ - 1, depth_ - 1);
 }
 
 Vec2 GridGraph::Min() const {
@@ -22,7 +55,84 @@ Vec2 GridGraph::Max() const {
   return centre_ + Vec2{static_cast<float>(width_), static_cast<float>(depth_)} * (nodeSize_ * 0.5f);
 }
 
-bool GridGraph::ScanNode(GridPoint node) const { return !test_ || !test_(NodeCentre(node), nodeSize_); }
+bool GridGraph::ScanNode(GridPoint node) const {
+  Vec2 centre = NodeCentre(node);
+  if (centre.y > ceiling_) return false;
+  return !test_ || !test_(centre, nodeSize_);
+}
+
+void GridGraph::ScanAll() {
+  for (int y = 0; y < depth_; ++y)
+    for (int x = 0; x < width_; ++x) walkable_[Index({x, y})] = ScanNode({x, y}) ? 1 : 0;
+  UpdateMasks(0, 0, width_ - 1, depth_ - 1);
+}
+
+void GridGraph::UpdateMasks(int x0, int y0, int x1, int y1) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_ - 1);
+  y1 = std::min(y1, depth_ - 1);
+  auto walkable = [this](int i) { return walkable_[static_cast<std::size_t>(i)] != 0; };
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) masks_[Index({x, y})] = MaskOf(x, y, width_, depth_, walkable);
+}
+
+const std::vector<std::int8_t>& GridGraph::Clearances() const {
+  if (clearanceRevision_ == revision_ && !clearance_.empty()) return clearance_;
+  clearanceRevision_ = revision_;
+  // Chessboard distance to the nearest blocked node, in two sweeps; the edge is open water.
+  constexpr int kFar = kMaxClearance + 1;
+  std::vector<std::int8_t>& d = clearance_;
+  d.assign(walkable_.size(), kFar);
+  auto at = [&](int x, int y) -> int { return x < 0 || y < 0 || x >= width_ || y >= depth_ ? kFar : d[Index({x, y})]; };
+  for (int y = 0; y < depth_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      int i = Index({x, y});
+      if (!walkable_[i]) {
+        d[i] = 0;
+        continue;
+      }
+      int m = std::min({at(x - 1, y), at(x - 1, y - 1), at(x, y - 1), at(x + 1, y - 1)});
+      d[i] = static_cast<std::int8_t>(std::min(m + 1, kFar));
+    }
+  for (int y = depth_ - 1; y >= 0; --y)
+    for (int x = width_ - 1; x >= 0; --x) {
+      int i = Index({x, y});
+      if (!walkable_[i]) continue;
+      int m = std::min({at(x + 1, y), at(x + 1, y + 1), at(x, y + 1), at(x - 1, y + 1)});
+      d[i] = static_cast<std::int8_t>(std::min<int>(d[i], m + 1));
+    }
+  for (std::int8_t& v : d) v = static_cast<std::int8_t>(v - 1);
+  return clearance_;
+}
+
+int GridGraph::Clearance(GridPoint node) const {
+  assert(Contains(node) && "Clearance needs a node inside the grid");
+  return Clearances()[Index(node)];
+}
+
+bool GridGraph::UsableIndex(int index, int clearance) const {
+  if (walkable_[static_cast<std::size_t>(index)] == 0) return false;
+  return clearance <= 0 || Clearances()[static_cast<std::size_t>(index)] >= clearance;
+}
+
+bool GridGraph::IsUsable(GridPoint node, int clearance) const { return Contains(node) && UsableIndex(Index(node), clearance); }
+
+const std::uint8_t* GridGraph::NeighbourMasks(int clearance) const {
+  if (clearance <= 0) return masks_.data();
+  clearance = std::min(clearance, kMaxClearance);
+  if (clearMasks_.size() < static_cast<std::size_t>(clearance)) clearMasks_.resize(clearance);
+  ClearMasks& cached = clearMasks_[clearance - 1];
+  if (cached.revision != revision_ || cached.masks.size() != walkable_.size()) {
+    cached.revision = revision_;
+    cached.masks.resize(walkable_.size());
+    const std::vector<std::int8_t>& room = Clearances();
+    auto usable = [&](int i) { return room[static_cast<std::size_t>(i)] >= clearance; };
+    for (int y = 0; y < depth_; ++y)
+      for (int x = 0; x < width_; ++x) cached.masks[Index({x, y})] = MaskOf(x, y, width_, depth_, usable);
+  }
+  return cached.masks.data();
+}
 
 void GridGraph::Scan(GridBlockedTest test) {
   test_ = std::move(test);
@@ -30,9 +140,9 @@ void GridGraph::Scan(GridBlockedTest test) {
 }
 
 void GridGraph::Rescan() {
-  for (int y = 0; y < depth_; ++y)
-    for (int x = 0; x < width_; ++x) walkable_[Index({x, y})] = ScanNode({x, y}) ? 1 : 0;
+  ScanAll();
   ++revision_;
+  ++wallRevision_;
 }
 
 int GridGraph::RescanRegion(Vec2 lo, Vec2 hi) {
@@ -43,7 +153,9 @@ int GridGraph::RescanRegion(Vec2 lo, Vec2 hi) {
   GridPoint from = ClampedNodeAt(a), to = ClampedNodeAt(b);
   for (int y = from.y; y <= to.y; ++y)
     for (int x = from.x; x <= to.x; ++x) walkable_[Index({x, y})] = ScanNode({x, y}) ? 1 : 0;
+  UpdateMasks(from.x - 1, from.y - 1, to.x + 1, to.y + 1);
   ++revision_;
+  ++wallRevision_;
   return (to.x - from.x + 1) * (to.y - from.y + 1);
 }
 
@@ -57,8 +169,7 @@ int GridGraph::Recenter(Vec2 newCentre) {
   centre_ = anchor_ + Vec2{static_cast<float>(shift_.x), static_cast<float>(shift_.y)} * nodeSize_;
   ++revision_;
   if (std::abs(dx) >= width_ || std::abs(dy) >= depth_) {
-    for (int y = 0; y < depth_; ++y)
-      for (int x = 0; x < width_; ++x) walkable_[Index({x, y})] = ScanNode({x, y}) ? 1 : 0;
+    ScanAll();
     return NodeCount();
   }
   shifted_.resize(walkable_.size());
@@ -75,6 +186,7 @@ int GridGraph::Recenter(Vec2 newCentre) {
     }
   }
   walkable_.swap(shifted_);
+  UpdateMasks(0, 0, width_ - 1, depth_ - 1);
   return scanned;
 }
 
@@ -83,7 +195,9 @@ void GridGraph::SetWalkable(GridPoint node, bool walkable) {
   std::uint8_t& cell = walkable_[Index(node)];
   if ((cell != 0) == walkable) return;
   cell = walkable ? 1 : 0;
+  UpdateMasks(node.x - 1, node.y - 1, node.x + 1, node.y + 1);
   ++revision_;
+  ++wallRevision_;
 }
 
 std::optional<GridPoint> GridGraph::NodeAt(Vec2 world) const {
@@ -106,6 +220,10 @@ Vec2 GridGraph::NodeCentre(GridPoint node) const {
 }
 
 std::optional<GridPoint> GridGraph::NearestWalkable(Vec2 world, float maxDistance) const {
+  return NearestUsable(world, maxDistance, 0);
+}
+
+std::optional<GridPoint> GridGraph::NearestUsable(Vec2 world, float maxDistance, int clearance) const {
   if (!(maxDistance >= 0)) return std::nullopt;
   GridPoint c = ClampedNodeAt(world);
   int maxRing = std::max(std::max(c.x, width_ - 1 - c.x), std::max(c.y, depth_ - 1 - c.y));
@@ -114,7 +232,7 @@ std::optional<GridPoint> GridGraph::NearestWalkable(Vec2 world, float maxDistanc
   float bestSqr = 0;
   auto consider = [&](int x, int y) {
     GridPoint n{x, y};
-    if (!Contains(n) || walkable_[Index(n)] == 0) return;
+    if (!Contains(n) || !UsableIndex(Index(n), clearance)) return;
     float d = (NodeCentre(n) - world).SqrLength();
     if (d > maxSqr) return;
     if (!best || d < bestSqr || (d == bestSqr && (y < best->y || (y == best->y && x < best->x)))) {

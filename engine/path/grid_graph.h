@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct GridPoint {
 // (typically: a collider of the chosen layers overlaps it). Called during scans only.
 using GridBlockedTest = std::function<bool(Vec2 centre, float nodeSize)>;
 
+// The eight moves of a grid search, in the order of the bits of a neighbour mask:
+// right, left, up, down, then up-right, up-left, down-right, down-left.
+inline constexpr int kGridMoveX[8] = {1, -1, 0, 0, 1, -1, 1, -1};
+inline constexpr int kGridMoveY[8] = {0, 0, 1, -1, 1, 1, -1, -1};
+
 // A rectangle of square nodes in world units, each walkable or blocked, for path
 // searches. Nodes are laid out from the lower-left corner; node (x, y) covers
 // [corner + (x, y) * nodeSize, corner + (x + 1, y + 1) * nodeSize).
@@ -28,9 +34,22 @@ using GridBlockedTest = std::function<bool(Vec2 centre, float nodeSize)>;
 // tell when a path it holds was found on an older state.
 class GridGraph {
  public:
+  // The most nodes a grid may have, and along each side, so that node indices and
+  // counts fit an int and a coordinate 16 bits.
+  static constexpr std::int64_t kMaxNodes = std::int64_t{1} << 26;
+  static constexpr int kMaxSide = 65535;
+  // Clearances above this many free rings count as this many.
+  static constexpr int kMaxClearance = 8;
+
   // WIDTH x DEPTH nodes of side NODESIZE world units around CENTRE, all walkable
-  // until scanned. Width, depth and node size must be positive.
+  // until scanned. Width, depth and node size must be positive and width x depth at
+  // most kMaxNodes, neither side above kMaxSide (see FitsNodeLimit).
   GridGraph(Vec2 centre, int width, int depth, float nodeSize);
+
+  static bool FitsNodeLimit(int width, int depth) {
+    return width > 0 && depth > 0 && width <= kMaxSide && depth <= kMaxSide &&
+           static_cast<std::int64_t>(width) * depth <= kMaxNodes;
+  }
 
   Vec2 Centre() const { return centre_; }
   int Width() const { return width_; }
@@ -41,6 +60,16 @@ class GridGraph {
   Vec2 Min() const;
   Vec2 Max() const;
   std::uint32_t Revision() const { return revision_; }
+  // Bumped by the changes that can block or open a spot of the world (scans and
+  // SetWalkable) but not by Recenter, after which a path found before still runs
+  // through the same water.
+  std::uint32_t WallRevision() const { return wallRevision_; }
+
+  // Nodes whose centre lies above this world height are blocked whatever the test
+  // says (a sea's surface). +infinity (the default) sets no ceiling.
+  float Ceiling() const { return ceiling_; }
+  // Takes effect at the next scan of each node.
+  void SetCeiling(float worldY) { ceiling_ = worldY; }
 
   // Keeps TEST (until the next Scan) for later rescans and recentring, then scans
   // every node with it. Whatever the test captures must outlive that use.
@@ -73,6 +102,23 @@ class GridGraph {
   // point; none when there is no such node. Ties go to the lower row, then column.
   std::optional<GridPoint> NearestWalkable(Vec2 world, float maxDistance) const;
 
+  // The walkable node nearest the point, as NearestWalkable, among the nodes with at
+  // least CLEARANCE free rings of nodes around them (see Clearance); 0 is NearestWalkable.
+  std::optional<GridPoint> NearestUsable(Vec2 world, float maxDistance, int clearance) const;
+
+  // How many rings of walkable nodes surround a node, up to kMaxClearance: 0 for a
+  // node next to a blocked one, -1 for a blocked node. The grid's edge blocks nothing.
+  int Clearance(GridPoint node) const;
+  bool IsUsable(GridPoint node, int clearance) const;
+
+  // Per node (row-major), the moves a search may take from it: bit i is move i of
+  // kGridMoveX/Y, set when the node it leads to is inside the grid and usable and, for
+  // a diagonal, both nodes it passes between are usable too (paths never cut a
+  // corner). Usable means walkable with at least CLEARANCE free rings (0: walkable).
+  // Kept current through every change; a blocked node has no moves. The pointer holds
+  // until the grid next changes.
+  const std::uint8_t* NeighbourMasks(int clearance = 0) const;
+
   // Row-major index (y * Width + x) of a node inside the grid, and back.
   int Index(GridPoint node) const { return node.y * width_ + node.x; }
   GridPoint PointOf(int index) const { return {index % width_, index / width_}; }
@@ -81,6 +127,11 @@ class GridGraph {
 
  private:
   bool ScanNode(GridPoint node) const;
+  void ScanAll();
+  // Masks of the nodes in the box (inclusive, clamped), after their walkability changed.
+  void UpdateMasks(int x0, int y0, int x1, int y1);
+  const std::vector<std::int8_t>& Clearances() const;
+  bool UsableIndex(int index, int clearance) const;
 
   Vec2 anchor_;
   GridPoint shift_;
@@ -88,9 +139,20 @@ class GridGraph {
   int width_, depth_;
   float nodeSize_;
   std::uint32_t revision_ = 0;
+  std::uint32_t wallRevision_ = 0;
   GridBlockedTest test_;
   std::vector<std::uint8_t> walkable_;
   std::vector<std::uint8_t> shifted_;
+  float ceiling_;
+  std::vector<std::uint8_t> masks_;  // clearance 0, kept current with every change
+  // Worked out on demand and kept until the next change (revision).
+  mutable std::vector<std::int8_t> clearance_;
+  mutable std::uint32_t clearanceRevision_ = ~0u;
+  struct ClearMasks {
+    std::uint32_t revision = ~0u;
+    std::vector<std::uint8_t> masks;
+  };
+  mutable std::vector<ClearMasks> clearMasks_;  // index: clearance - 1
 };
 
 }  // namespace eng

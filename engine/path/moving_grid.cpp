@@ -13,6 +13,9 @@
 namespace eng {
 
 namespace {
+// The side of the grid that stands in for one too big to make.
+constexpr int kFallbackSide = 50;
+
 std::vector<MovingGrid*>& EnabledGrids() {
   static std::vector<MovingGrid*> grids;
   return grids;
@@ -39,9 +42,17 @@ void MovingGrid::Awake() {
                "; using 1");
     nodeSize = 1;
   }
+  if (!GridGraph::FitsNodeLimit(width, depth)) {
+    Log::Error("MovingGrid on '" + name() + "': " + std::to_string(width) + " x " + std::to_string(depth) +
+               " nodes is more than a grid may have (" + std::to_string(GridGraph::kMaxNodes) + ", at most " +
+               std::to_string(GridGraph::kMaxSide) + " a side); using " + std::to_string(kFallbackSide) + " x " +
+               std::to_string(kFallbackSide));
+    width = depth = kFallbackSide;
+  }
   Transform* t = target.Get();
   Vec2 centre = (t ? t : transform())->position().xy();
   graph_ = std::make_unique<GridGraph>(centre, width, depth, nodeSize);
+  graph_->SetCeiling(ceiling);
 }
 
 void MovingGrid::OnEnable() { EnabledGrids().push_back(this); }
@@ -104,6 +115,7 @@ SHEEP_COMPONENT(MovingGrid, [](TypeBuilder<MovingGrid>& t) {
   t.Field("nodeCheckSize", &MovingGrid::nodeCheckSize);
   t.Field("target", &MovingGrid::target);
   t.Field("recenterFraction", &MovingGrid::recenterFraction);
+  t.Field("ceiling", &MovingGrid::ceiling);
   t.Method("Rescan", &MovingGrid::Rescan);
 });
 

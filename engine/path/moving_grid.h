@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -15,7 +16,8 @@ namespace eng {
 // smaller side away from the centre, the grid recentres on it by whole nodes and
 // scans only the nodes that came in, so blocked cells stay on the same world spots.
 //
-// The graph is made when the component wakes (dimensions are read then) and scanned
+// The graph is made when the component wakes (dimensions are read then; a grid of
+// more nodes than GridGraph allows is refused with an error and 50 x 50 made instead) and scanned
 // in Start, once the scene's colliders are in the world. Colliders that appear, move
 // or go later are seen only by a rescan (Rescan, RescanRegion) or by nodes coming in.
 class MovingGrid : public Component {
@@ -27,6 +29,9 @@ class MovingGrid : public Component {
   float nodeCheckSize = 0.9f;  // side of the tested square, as a fraction of nodeSize
   Ref<Transform> target;       // may be set at any time; none: the grid stays where it is
   float recenterFraction = 0.1f;
+  // Nodes whose centre lies above this world height are blocked (the sea's surface).
+  // Read when the component wakes; the default blocks nothing.
+  float ceiling = std::numeric_limits<float>::max();
 
   // The enabled grid that agents search on (the last one enabled), or null.
   static MovingGrid* Current();

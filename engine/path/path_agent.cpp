@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/data/type_registry.h"
 #include "engine/path/moving_grid.h"
 #include "engine/path/path_search.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody_2d.h"
 
 namespace eng {
@@ -20,6 +23,121 @@ PathSearch& SharedSearch() {
 PathResult& SharedResult() {
   static PathResult result;
   return result;
+}
+
+// Free rings of nodes that give a body of RADIUS room around a node's centre.
+int ClearanceFor(float radius, float nodeSize) {
+  if (!(radius > 0) || !(nodeSize > 0)) return 0;
+  return std::clamp(static_cast<int>(std::ceil(radius / nodeSize - 0.5f - 1e-4f)), 0, GridGraph::kMaxClearance);
+}
+
+// The lower-left and upper-right corners of a collider's shape in its object's space.
+bool ShapeBounds(const Collider2D& c, Vec2& lo, Vec2& hi) {
+  if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+    lo = c.offset - box->size * 0.5f;
+    hi = c.offset + box->size * 0.5f;
+  } else if (auto* capsule = dynamic_cast<const CapsuleCollider2D*>(&c)) {
+    lo = c.offset - capsule->size * 0.5f;
+    hi = c.offset + capsule->size * 0.5f;
+  } else if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+    lo = c.offset - Vec2{circle->radius, circle->radius};
+    hi = c.offset + Vec2{circle->radius, circle->radius};
+  } else if (auto* polygon = dynamic_cast<const PolygonCollider2D*>(&c); polygon && !polygon->points.empty()) {
+    lo = hi = polygon->points.front();
+    for (Vec2 p : polygon->points) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    lo = lo + c.offset;
+    hi = hi + c.offset;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The agents moved by their bodies, where they stood at the last physics step, so
+// that each keeps out of its neighbours by steering (they do not collide with each
+// other: a crowd's own contacts would cost more than the rest of its step).
+class Crowd {
+ public:
+  static Crowd& Get() {
+    static Crowd crowd;
+    return crowd;
+  }
+
+  // Adds the agent's place for the next step and returns how fast it should move to
+  // get out of the neighbours it overlapped at this one.
+  Vec2 Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
+    double step = Time::fixedTime();
+    if (step != step_) {
+      previous_.swap(current_);
+      current_.clear();
+      std::sort(previous_.begin(), previous_.end(), [](const Member& a, const Member& b) { return a.cell < b.cell; });
+      previousReach_ = currentReach_;
+      currentReach_ = 0;
+      step_ = step;
+    }
+    current_.push_back({CellOf(at), agent, at, radius});
+    currentReach_ = std::max(currentReach_, radius);
+    Vec2 push;
+    if (!(radius > 0)) return push;
+    const float reach = radius + previousReach_;
+    const std::int64_t x0 = Coord(at.x - reach), x1 = Coord(at.x + reach);
+    int looked = 0;
+    for (std::int64_t y = Coord(at.y - reach), y1 = Coord(at.y + reach); y <= y1 && looked < kMaxLook; ++y) {
+      auto it = std::lower_bound(previous_.begin(), previous_.end(), Key(x0, y),
+                                 [](const Member& m, std::int64_t c) { return m.cell < c; });
+      for (const std::int64_t last = Key(x1, y); it != previous_.end() && it->cell <= last && looked < kMaxLook;
+           ++it, ++looked) {
+        if (it->agent == agent) continue;
+        Vec2 away = at - it->at;
+        float touch = radius + it->radius, sqr = away.SqrLength();
+        if (sqr >= touch * touch) continue;
+        float d = std::sqrt(sqr);
+        Vec2 dir = d > 1e-4f ? away / d : Vec2{agent < it->agent ? 1.0f : -1.0f, 0.0f};
+        push = push + dir * ((touch - d) / kSeparateIn);
+      }
+    }
+    float speed = push.Length();
+    return speed > maxSpeed && speed > 0 ? push * (maxSpeed / speed) : push;
+  }
+
+ private:
+  // In a packed shoal an agent minds this many others at most, so a step's cost
+  // stays linear in the crowd.
+  static constexpr int kMaxLook = 24;
+  // Overlaps are undone over this many seconds.
+  static constexpr float kSeparateIn = 0.25f;
+  // Side of a cell of the crowd's hash, in world units: about a fish across, so a
+  // packed crowd gives each agent few neighbours to look at.
+  static constexpr float kCell = 1.0f;
+  struct Member {
+    std::int64_t cell;
+    const void* agent;
+    Vec2 at;
+    float radius;
+  };
+  static std::int64_t Coord(float v) {
+    return static_cast<std::int64_t>(std::floor(Mathf::Clamp(v / kCell, -1e9f, 1e9f)));
+  }
+  static std::int64_t Key(std::int64_t x, std::int64_t y) { return (y << 32) + x; }
+  static std::int64_t CellOf(Vec2 at) { return Key(Coord(at.x), Coord(at.y)); }
+
+  double step_ = -1;
+  std::vector<Member> previous_, current_;
+  float previousReach_ = 0, currentReach_ = 0;  // the largest radius of each
+};
+
+// Seconds over which the agents' searches after a recentre are spread.
+constexpr float kRecentreSpread = 0.25f;
+
+// Where in that spread each agent searches (the golden ratio keeps any run of agents
+// evenly apart).
+float NextPhase() {
+  static double phase = 0;
+  phase = std::fmod(phase + 0.6180339887, 1.0);
+  return static_cast<float>(phase);
 }
 }  // namespace
 
@@ -39,7 +157,32 @@ void PathAgent::SearchPath() { searchNow_ = true; }
 
 float PathAgent::remainingDistance() const { return follower_.RemainingDistance(Position()); }
 
-void PathAgent::Awake() { body_ = GetComponent<Rigidbody2D>(); }
+void PathAgent::Awake() {
+  body_ = GetComponent<Rigidbody2D>();
+  radius_ = radius >= 0 ? radius : BodyRadius();
+  phase_ = NextPhase();
+}
+
+float PathAgent::BodyRadius() const {
+  bool any = false;
+  Vec2 lo, hi;
+  auto add = [&](const Collider2D& c, Vec2 at) {
+    Vec2 a, b;
+    if (c.isTrigger || !ShapeBounds(c, a, b)) return;
+    a = a + at;
+    b = b + at;
+    lo = any ? Vec2{std::min(lo.x, a.x), std::min(lo.y, a.y)} : a;
+    hi = any ? Vec2{std::max(hi.x, b.x), std::max(hi.y, b.y)} : b;
+    any = true;
+  };
+  for (Collider2D* c : gameObject()->GetComponents<Collider2D>()) add(*c, {});
+  for (int i = 0; i < gameObject()->ChildCount(); ++i) {
+    GameObject* child = gameObject()->Child(i);
+    for (Collider2D* c : child->GetComponents<Collider2D>()) add(*c, child->transform()->localPosition().xy());
+  }
+  if (!any) return 0;
+  return 0.5f * std::min(hi.x - lo.x, hi.y - lo.y);
+}
 
 void PathAgent::OnEnable() {
   // Switched back on (a pooled copy, say), it may stand anywhere: start from rest, search afresh.
@@ -83,40 +226,91 @@ void PathAgent::Step(float dt) {
     next = step.position;
   }
   if (!canMove) return;
-  if (Rigidbody2D* body = body_.Get()) {
-    body->MovePosition(next);
-  } else {
-    float z = transform()->position().z;
-    transform()->SetPosition({next.x, next.y, z});
-  }
+  Move(next, dt);
   if (enableRotation) Turn(dt);
 }
 
-bool PathAgent::RepathDue(MovingGrid* grid) const {
-  if (searchNow_ || Time::time() >= nextSearch_ || grid != searchedGrid_.Get()) return true;
-  return grid && grid->Revision() != searchedRevision_;
+void PathAgent::Move(Vec2 next, float dt) {
+  Rigidbody2D* body = body_.Get();
+  if (!body) {
+    float z = transform()->position().z;
+    transform()->SetPosition({next.x, next.y, z});
+    return;
+  }
+  if (body->bodyType == BodyType::Static) {
+    body->MovePosition(next);
+    return;
+  }
+  Vec2 v = desiredVelocity_;
+  if (body->bodyType == BodyType::Dynamic) {
+    v = v + Crowd::Get().Join(this, Position(), radius_, std::max(maxSpeed, 0.0f));
+    // The world step adds gravity, then damps: start from what lands on the wanted velocity.
+    Vec2 gravity = PhysicsSystem::Exists() ? PhysicsSystem::Get().world().Gravity() : Vec2{};
+    v = v * (1 + dt * std::max(body->linearDrag, 0.0f)) - gravity * (body->gravityScale * dt);
+  }
+  body->SetVelocity(v);
+}
+
+bool PathAgent::RepathDue(MovingGrid* grid) {
+  if (searchNow_ || offGrid_ || grid != searchedGrid_.Get()) return true;
+  if (grid) {
+    const GridGraph& graph = grid->Graph();
+    if (graph.WallRevision() != searchedWalls_) return true;
+    if (graph.Revision() != searchedRevision_) {
+      // Recentred: new water came in at the edges. Each agent looks again at its own
+      // moment of the next little while, so the crowd does not search all in one step.
+      searchedRevision_ = graph.Revision();
+      double spread = std::min(std::max(repathRate, 0.0f), kRecentreSpread);
+      nextSearch_ = std::min(nextSearch_, Time::time() + spread * phase_);
+    }
+  }
+  return Time::time() >= nextSearch_;
 }
 
 void PathAgent::Search(MovingGrid* grid, Vec2 from) {
   searchNow_ = false;
   nextSearch_ = Time::time() + std::max(repathRate, 0.0f);
   searchedGrid_ = grid;
+  offGrid_ = false;
   if (!grid) {
     ClearPath();
     return;
   }
   GridGraph& graph = grid->Graph();
+  searchedWalls_ = graph.WallRevision();
   searchedRevision_ = graph.Revision();
+  if (!graph.NodeAt(from)) {
+    offGrid_ = true;
+    HeadStraight(from);
+    return;
+  }
   PathRequest request;
   request.start = from;
-  request.end = destination_;
-  request.maxSnapDistance = std::max(maxSnapDistance, 0.0f);
+  // A destination off the grid, or above its ceiling, is headed for from the nearest
+  // point within.
+  float inset = graph.NodeSize() * 0.25f;
+  Vec2 lo = graph.Min() + Vec2{inset, inset}, hi = graph.Max() - Vec2{inset, inset};
+  hi.y = std::max(lo.y, std::min(hi.y, graph.Ceiling() - graph.NodeSize() * 0.5f));
+  request.end = {Mathf::Clamp(destination_.x, lo.x, hi.x), Mathf::Clamp(destination_.y, lo.y, hi.y)};
+  const bool within = request.end == destination_;
+  request.clearance = ClearanceFor(radius_, graph.NodeSize());
+  request.maxSnapDistance = std::max(maxSnapDistance, 0.0f) + radius_;
+  request.maxExpanded = std::max(maxSearchNodes, 0);
   PathResult& result = SharedResult();
   if (!SharedSearch().Find(graph, request, result)) {
-    ClearPath();
+    // A search cut short proves nothing: the old path still leads somewhere useful.
+    if (!result.gaveUp) ClearPath();
     return;
   }
   path_.assign(result.points.begin(), result.points.end());
+  // Snapped away for room, the path still ends on the destination itself.
+  std::optional<GridPoint> endNode = graph.NodeAt(destination_);
+  if (within && !(path_.back() == destination_) && endNode && graph.IsWalkable(*endNode)) path_.push_back(destination_);
+  follower_.SetPath(path_);
+}
+
+void PathAgent::HeadStraight(Vec2 from) {
+  path_.assign({from, destination_});
   follower_.SetPath(path_);
 }
 
@@ -130,11 +324,17 @@ void PathAgent::Turn(float dt) {
   float current = transform()->angle();
   float wanted = std::atan2(desiredVelocity_.y, desiredVelocity_.x) * Mathf::Rad2Deg;
   float limit = std::max(rotationSpeed, 0.0f) * dt;
-  float angle = current + Mathf::Clamp(Mathf::DeltaAngle(current, wanted), -limit, limit);
-  if (Rigidbody2D* body = body_.Get())
-    body->MoveRotation(angle);
-  else
-    transform()->SetAngle(angle);
+  float turn = Mathf::Clamp(Mathf::DeltaAngle(current, wanted), -limit, limit);
+  Rigidbody2D* body = body_.Get();
+  if (!body) {
+    transform()->SetAngle(current + turn);
+  } else if (body->bodyType == BodyType::Static) {
+    body->MoveRotation(current + turn);
+  } else {
+    // Turned by the world step too, so that it never jumps into a neighbour.
+    float damping = body->bodyType == BodyType::Dynamic ? 1 + dt * std::max(body->angularDrag, 0.0f) : 1.0f;
+    body->SetAngularVelocity(turn / dt * damping);
+  }
 }
 
 SHEEP_COMPONENT(PathAgent, [](TypeBuilder<PathAgent>& t) {
@@ -147,6 +347,8 @@ SHEEP_COMPONENT(PathAgent, [](TypeBuilder<PathAgent>& t) {
   t.Field("canMove", &PathAgent::canMove);
   t.Field("enableRotation", &PathAgent::enableRotation);
   t.Field("isStopped", &PathAgent::isStopped);
+  t.Field("radius", &PathAgent::radius);
+  t.Field("maxSearchNodes", &PathAgent::maxSearchNodes);
   t.Method("SetDestination", &PathAgent::SetDestination);
   t.Method("ClearDestination", &PathAgent::ClearDestination);
   t.Method("SearchPath", &PathAgent::SearchPath);

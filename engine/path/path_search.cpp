@@ -37,106 +37,94 @@ PathResult PathSearch::Find(const GridGraph& graph, const PathRequest& request) 
 
 void PathSearch::Prepare(int nodeCount) {
   auto n = static_cast<std::size_t>(nodeCount);
-  if (seen_.size() != n) {
-    seen_.assign(n, 0);
-    g_.resize(n);
-    parent_.resize(n);
-    heapPos_.resize(n);
+  if (nodes_.size() != n) {
+    nodes_.assign(n, Node{});
     heap_.reserve(n);
+    quick_.reserve(n);
     chain_.reserve(n);
     stamp_ = 0;
   }
   if (++stamp_ == 0) {
-    std::fill(seen_.begin(), seen_.end(), 0);
+    for (Node& node : nodes_) node.stamp = 0;
     stamp_ = 1;
   }
   heap_.clear();
+  quick_.clear();
 }
 
 bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathResult& out) {
   out.found = false;
+  out.gaveUp = false;
   out.points.clear();
   out.expanded = 0;
 
+  const int clearance = std::clamp(request.clearance, 0, GridGraph::kMaxClearance);
   std::optional<GridPoint> startNode = graph.NodeAt(request.start);
   std::optional<GridPoint> endNode = graph.NodeAt(request.end);
   if (!startNode || !endNode) return false;
-  bool startSnapped = !graph.IsWalkable(*startNode);
-  bool endSnapped = !graph.IsWalkable(*endNode);
-  if (startSnapped) startNode = graph.NearestWalkable(request.start, request.maxSnapDistance);
-  if (endSnapped) endNode = graph.NearestWalkable(request.end, request.maxSnapDistance);
+  bool startSnapped = !graph.IsUsable(*startNode, clearance);
+  bool endSnapped = !graph.IsUsable(*endNode, clearance);
+  if (startSnapped) startNode = graph.NearestUsable(request.start, request.maxSnapDistance, clearance);
+  if (endSnapped) endNode = graph.NearestUsable(request.end, request.maxSnapDistance, clearance);
   if (!startNode || !endNode) return false;
 
   const int width = graph.Width();
-  const int depth = graph.Depth();
   const int start = graph.Index(*startNode);
   const int goal = graph.Index(*endNode);
   const GridPoint goalPoint = *endNode;
   const int limit = request.maxExpanded > 0 ? request.maxExpanded : graph.NodeCount();
+  const std::uint8_t* masks = graph.NeighbourMasks(clearance);
+  const int step[8] = {1, -1, width, -width, width + 1, width - 1, 1 - width, -1 - width};
+  static constexpr float kCost[8] = {1, 1, 1, 1, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
 
   Prepare(graph.NodeCount());
-  seen_[start] = stamp_;
-  g_[start] = 0;
-  parent_[start] = -1;
+  Node* nodes = nodes_.data();
+  nodes[start] = {stamp_, 0.0f, -1, kClosed};
   bool reached = start == goal;
-  if (!reached) Push({Key(Octile(*startNode, goalPoint), 0.0f), start});
-  while (!heap_.empty()) {
-    HeapEntry current = Pop();
+  if (!reached) Push(Entry(Octile(*startNode, goalPoint), 0.0f, start, *startNode));
+  while (!heap_.empty() || !quick_.empty()) {
+    const HeapEntry current = Pop();
+    const int node = NodeOf(current);
+    // A quick entry left behind when a cheaper way to its node turned up.
+    if (static_cast<std::uint32_t>(current >> 64) != ~std::bit_cast<std::uint32_t>(nodes[node].g)) continue;
+    nodes[node].heapPos = kClosed;
     ++out.expanded;
-    if (current.node == goal) {
+    if (node == goal) {
       reached = true;
       break;
     }
-    if (out.expanded >= limit) break;
-
-    GridPoint p = graph.PointOf(current.node);
-    bool open[4];  // right, left, up, down: walkable neighbours, also gating the diagonals
-    static constexpr int kSideX[4] = {1, -1, 0, 0};
-    static constexpr int kSideY[4] = {0, 0, 1, -1};
-    for (int i = 0; i < 4; ++i) {
-      int nx = p.x + kSideX[i], ny = p.y + kSideY[i];
-      open[i] = nx >= 0 && ny >= 0 && nx < width && ny < depth && graph.IsWalkableIndex(ny * width + nx);
+    if (out.expanded >= limit) {
+      out.gaveUp = true;
+      break;
     }
-    struct Move {
-      int dx, dy;
-      bool allowed;
-      float cost;
-    };
-    const Move moves[8] = {
-        {1, 0, open[0], 1.0f},
-        {-1, 0, open[1], 1.0f},
-        {0, 1, open[2], 1.0f},
-        {0, -1, open[3], 1.0f},
-        {1, 1, open[0] && open[2], kDiagonal},
-        {-1, 1, open[1] && open[2], kDiagonal},
-        {1, -1, open[0] && open[3], kDiagonal},
-        {-1, -1, open[1] && open[3], kDiagonal},
-    };
-    for (const Move& m : moves) {
-      if (!m.allowed) continue;
-      GridPoint np{p.x + m.dx, p.y + m.dy};
-      int next = np.y * width + np.x;
-      // Sides were checked above; a diagonal's own node still has to be walkable.
-      if ((m.dx != 0 && m.dy != 0) && !graph.IsWalkableIndex(next)) continue;
-      float g = g_[current.node] + m.cost;
-      if (seen_[next] != stamp_) {
-        seen_[next] = stamp_;
-        g_[next] = g;
-        parent_[next] = current.node;
-        Push({Key(g + Octile(np, goalPoint), g), next});
-      } else if (heapPos_[next] >= 0 && g < g_[next]) {
-        g_[next] = g;
-        parent_[next] = current.node;
-        int pos = heapPos_[next];
-        heap_[pos].key = Key(g + Octile(np, goalPoint), g);
-        SiftUp(pos);
+    const int x = static_cast<int>(static_cast<std::uint16_t>(current >> 16));
+    const int y = static_cast<int>(static_cast<std::uint16_t>(current));
+    const float base = nodes[node].g;
+    for (unsigned moves = masks[node]; moves != 0; moves &= moves - 1) {
+      const int i = std::countr_zero(moves);
+      const int next = node + step[i];
+      const float g = base + kCost[i];
+      Node& n = nodes[next];
+      if (n.stamp != stamp_) {
+        n = {stamp_, g, node, kClosed};
+        GridPoint np{x + kGridMoveX[i], y + kGridMoveY[i]};
+        Push(Entry(g + Octile(np, goalPoint), g, next, np));
+      } else if (n.heapPos != kClosed && g < n.g) {
+        n.g = g;
+        n.parent = node;
+        GridPoint np{x + kGridMoveX[i], y + kGridMoveY[i]};
+        HeapEntry entry = Entry(g + Octile(np, goalPoint), g, next, np);
+        if (n.heapPos >= 0)
+          SiftUp(n.heapPos, entry);
+        else
+          Push(entry);
       }
     }
   }
   if (!reached) return false;
 
   chain_.clear();
-  for (int n = goal; n != -1; n = parent_[n]) chain_.push_back(n);
+  for (int n = goal; n != -1; n = nodes_[n].parent) chain_.push_back(n);
   std::reverse(chain_.begin(), chain_.end());
 
   const Vec2 endPoint = endSnapped ? graph.NodeCentre(goalPoint) : request.end;
@@ -156,61 +144,76 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
   return true;
 }
 
-std::uint64_t PathSearch::Key(float f, float g) {
-  // Non-negative floats order like their bit patterns, so one integer comparison ranks
-  // by estimate and, on equal estimates, puts the deeper node first: on open water this
-  // walks straight to the goal instead of widening a front of equally good nodes.
-  return (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)) << 32) | ~std::bit_cast<std::uint32_t>(g);
-}
-
-void PathSearch::Place(int pos, const HeapEntry& entry) {
-  heap_[pos] = entry;
-  heapPos_[entry.node] = pos;
+PathSearch::HeapEntry PathSearch::Entry(float f, float g, int node, GridPoint at) {
+  // On equal estimates the deeper node comes first: on open water this walks straight
+  // to the goal instead of widening a front of equally good nodes.
+  HeapEntry key = (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)) << 32) |
+                  static_cast<std::uint32_t>(~std::bit_cast<std::uint32_t>(g));
+  std::uint64_t place = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(node)) << 32) |
+                        (static_cast<std::uint64_t>(at.x) << 16) | static_cast<std::uint64_t>(at.y);
+  return key << 64 | place;
 }
 
 void PathSearch::Push(HeapEntry entry) {
+  if (quick_.empty() || entry < quick_.back()) {
+    quick_.push_back(entry);
+    nodes_[NodeOf(entry)].heapPos = kQuick;
+    return;
+  }
   heap_.push_back(entry);
-  int pos = static_cast<int>(heap_.size()) - 1;
-  heapPos_[entry.node] = pos;
-  SiftUp(pos);
+  SiftUp(static_cast<int>(heap_.size()) - 1, entry);
+}
+
+void PathSearch::SiftUp(int pos, HeapEntry entry) {
+  HeapEntry* heap = heap_.data();
+  Node* nodes = nodes_.data();
+  while (pos > 0) {
+    int parent = (pos - 1) >> 2;
+    if (!(entry < heap[parent])) break;
+    heap[pos] = heap[parent];
+    nodes[NodeOf(heap[pos])].heapPos = pos;
+    pos = parent;
+  }
+  heap[pos] = entry;
+  nodes[NodeOf(entry)].heapPos = pos;
 }
 
 PathSearch::HeapEntry PathSearch::Pop() {
+  if (!quick_.empty() && (heap_.empty() || quick_.back() < heap_.front())) {
+    HeapEntry top = quick_.back();
+    quick_.pop_back();
+    return top;
+  }
   assert(!heap_.empty() && "pop from an empty open list");
-  HeapEntry top = heap_.front();
-  HeapEntry tail = heap_.back();
+  HeapEntry* heap = heap_.data();
+  Node* nodes = nodes_.data();
+  const HeapEntry top = heap[0];
+  const HeapEntry tail = heap_.back();
   heap_.pop_back();
-  heapPos_[top.node] = -1;
-  if (!heap_.empty()) {
-    Place(0, tail);
-    SiftDown(0);
-  }
-  return top;
-}
-
-void PathSearch::SiftUp(int pos) {
-  HeapEntry entry = heap_[pos];
-  while (pos > 0) {
-    int parent = (pos - 1) / 2;
-    if (!(entry.key < heap_[parent].key)) break;
-    Place(pos, heap_[parent]);
-    pos = parent;
-  }
-  Place(pos, entry);
-}
-
-void PathSearch::SiftDown(int pos) {
-  HeapEntry entry = heap_[pos];
   const int size = static_cast<int>(heap_.size());
+  if (size == 0) return top;
+  int pos = 0;
   while (true) {
-    int child = 2 * pos + 1;
-    if (child >= size) break;
-    if (child + 1 < size && heap_[child + 1].key < heap_[child].key) ++child;
-    if (!(heap_[child].key < entry.key)) break;
-    Place(pos, heap_[child]);
-    pos = child;
+    int first = 4 * pos + 1;
+    if (first >= size) break;
+    int best;
+    if (first + 4 <= size) {
+      // Two rounds of pairs, written so that the choices need no branches.
+      int a = first + static_cast<int>(heap[first + 1] < heap[first]);
+      int b = first + 2 + static_cast<int>(heap[first + 3] < heap[first + 2]);
+      best = heap[b] < heap[a] ? b : a;
+    } else {
+      best = first;
+      for (int c = first + 1; c < size; ++c) best = heap[c] < heap[best] ? c : best;
+    }
+    if (!(heap[best] < tail)) break;
+    heap[pos] = heap[best];
+    nodes[NodeOf(heap[pos])].heapPos = pos;
+    pos = best;
   }
-  Place(pos, entry);
+  heap[pos] = tail;
+  nodes[NodeOf(tail)].heapPos = pos;
+  return top;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
-#include <cassert>
 #include <cstdint>
+#include <string>
+
+#include "engine/core/check.h"
 
 namespace eng {
 
@@ -15,7 +17,7 @@ struct LayerMask {
   static constexpr LayerMask Nothing() { return {0}; }
   // LAYER is 0..31.
   static constexpr LayerMask Of(int layer) {
-    assert(layer >= 0 && layer < kLayerCount && "a layer is 0..31");
+    SHEEP_CHECK(layer >= 0 && layer < kLayerCount, "a layer is 0..31, not " + std::to_string(layer));
     return {1u << layer};
   }
 

@@ -1,23 +1,39 @@
 #include "engine/physics/physics_settings.h"
 
-#include <cassert>
 #include <optional>
+#include <tuple>
+#include <vector>
 
+#include "engine/core/check.h"
 #include "engine/data/asset_path.h"
+#include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
+#include "engine/data/project_files.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 namespace {
 
 constexpr int kMaxIterations = 100;
+constexpr const char* kProjectFile = "data/physics.json";
 
-int ReadIterations(const nlohmann::json& value, const std::string& file, const std::string& place) {
-  if (!value.is_number_integer() || value.get<long long>() < 1 || value.get<long long>() > kMaxIterations) {
-    throw DataError(file, place, "an integer from 1 to " + std::to_string(kMaxIterations) + ", not " +
-                                     (value.is_number_integer() ? value.dump() : JsonKind(value)));
-  }
-  return value.get<int>();
-}
+// The file as it stands; checked and turned into settings by PhysicsSettings::Read.
+struct PhysicsSettingsFile {
+  static constexpr bool kIsRecord = true;
+  Vec2 gravity{0.0f, -9.81f};
+  int velocityIterations = 8;
+  int positionIterations = 3;
+  std::vector<std::string> layers;
+  std::vector<std::array<std::string, 2>> ignoreCollisions;
+};
+
+const bool recordRegistered [[maybe_unused]] = RegisterRecordType<PhysicsSettingsFile>("physics settings", [](TypeBuilder<PhysicsSettingsFile>& t) {
+  t.Field("gravity", &PhysicsSettingsFile::gravity);
+  t.Field("velocityIterations", &PhysicsSettingsFile::velocityIterations);
+  t.Field("positionIterations", &PhysicsSettingsFile::positionIterations);
+  t.Field("layers", &PhysicsSettingsFile::layers);
+  t.Field("ignoreCollisions", &PhysicsSettingsFile::ignoreCollisions);
+});
 
 }  // namespace
 
@@ -27,7 +43,7 @@ PhysicsSettings::PhysicsSettings() {
 }
 
 int PhysicsSettings::Checked(int layer) {
-  assert(layer >= 0 && layer < kLayerCount && "a layer is 0..31");
+  SHEEP_CHECK(layer >= 0 && layer < kLayerCount, "a layer is 0..31, not " + std::to_string(layer));
   return layer;
 }
 
@@ -45,14 +61,15 @@ LayerMask PhysicsSettings::GetMask(std::initializer_list<std::string_view> names
   LayerMask mask;
   for (std::string_view name : names) {
     int layer = NameToLayer(name);
-    assert(layer >= 0 && "GetMask: no layer has this name");
-    if (layer >= 0) mask = mask.With(layer);
+    SHEEP_CHECK_OR_RETURN(layer >= 0, "GetMask: no layer is called \"" + std::string(name) + "\"", mask);
+    mask = mask.With(layer);
   }
   return mask;
 }
 
 void PhysicsSettings::SetLayerName(int layer, std::string name) {
-  assert((name.empty() || NameToLayer(name) < 0 || NameToLayer(name) == layer) && "layer names are unique");
+  SHEEP_CHECK(name.empty() || NameToLayer(name) < 0 || NameToLayer(name) == layer,
+              "layer names are unique; \"" + name + "\" is already layer " + std::to_string(NameToLayer(name)));
   names_[Checked(layer)] = std::move(name);
 }
 
@@ -73,79 +90,87 @@ PhysicsSettings PhysicsSettings::Load(const std::filesystem::path& file) {
 }
 
 PhysicsSettings PhysicsSettings::FromJson(const nlohmann::json& json, const std::string& file) {
-  if (!json.is_object()) throw DataError(file, "", "an object of physics settings at the top, not " + JsonKind(json));
+  ReadContext ctx(file);
+  return ctx.Guard([&] { return Read(json, ctx); });
+}
+
+PhysicsSettings PhysicsSettings::Read(const nlohmann::json& json, ReadContext& ctx) {
+  if (!json.is_object()) ctx.Fail("an object of physics settings at the top", json);
+  // Keys starting with "_" are comments.
+  Json fields = Json::object();
+  for (auto& [key, value] : json.items())
+    if (!key.starts_with("_")) fields[key] = value;
+  PhysicsSettingsFile f;
+  TypeRegistry::ReadFields(*TypeRegistry::Of<PhysicsSettingsFile>(), &f, fields, ctx);
+
   PhysicsSettings s;
-  for (auto& [key, value] : json.items()) {
-    if (key.starts_with("_")) continue;
-    std::string place = "/" + key;
-    if (key == "gravity") {
-      if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-        throw DataError(file, place, "two numbers [x, y], not " + value.dump());
-      }
-      s.gravity = {value[0].get<float>(), value[1].get<float>()};
-    } else if (key == "velocityIterations") {
-      s.velocityIterations = ReadIterations(value, file, place);
-    } else if (key == "positionIterations") {
-      s.positionIterations = ReadIterations(value, file, place);
-    } else if (key != "layers" && key != "ignoreCollisions") {
-      throw DataError(file, place,
-                      "one of the settings gravity, velocityIterations, positionIterations, layers, "
-                      "ignoreCollisions (or a \"_\" comment); \"" + key + "\" is unknown");
-    }
+  s.gravity = f.gravity;
+  for (auto [key, value, target] : {std::tuple{"velocityIterations", f.velocityIterations, &s.velocityIterations},
+                                    std::tuple{"positionIterations", f.positionIterations, &s.positionIterations}}) {
+    ReadContext::Scope at(ctx, key);
+    if (value < 1 || value > kMaxIterations)
+      ctx.Fail("an integer from 1 to " + std::to_string(kMaxIterations), fields[key]);
+    *target = value;
   }
-
-  // Names first: the pairs below refer to them.
-  if (json.contains("layers")) {
-    const auto& layers = json["layers"];
-    if (!layers.is_array() || layers.size() > kLayerCount) {
-      throw DataError(file, "/layers",
-                      "an array of at most 32 layer names, not " +
-                          (layers.is_array() ? std::to_string(layers.size()) + " of them" : JsonKind(layers)));
-    }
+  if (fields.contains("layers")) {
+    ReadContext::Scope at(ctx, "layers");
+    if (f.layers.size() > kLayerCount)
+      ctx.Fail("an array of at most 32 layer names, found " + std::to_string(f.layers.size()) + " of them");
     s.names_.fill("");
-    for (size_t i = 0; i < layers.size(); ++i) {
-      std::string place = "/layers/" + std::to_string(i);
-      if (!layers[i].is_string()) throw DataError(file, place, "a layer name (a string), not " + JsonKind(layers[i]));
-      std::string name = layers[i].get<std::string>();
-      int earlier = s.NameToLayer(name);
-      if (earlier >= 0) {
-        throw DataError(file, place, "a unique name; \"" + name + "\" is already layer " + std::to_string(earlier));
-      }
-      s.names_[i] = std::move(name);
+    for (size_t i = 0; i < f.layers.size(); ++i) {
+      ReadContext::Scope item(ctx, i);
+      int earlier = s.NameToLayer(f.layers[i]);
+      if (earlier >= 0) ctx.Fail("a unique name; \"" + f.layers[i] + "\" is already layer " + std::to_string(earlier));
+      s.names_[i] = f.layers[i];
     }
   }
-
-  if (json.contains("ignoreCollisions")) {
-    const auto& pairs = json["ignoreCollisions"];
-    if (!pairs.is_array()) {
-      throw DataError(file, "/ignoreCollisions", "an array of layer name pairs, not " + JsonKind(pairs));
+  ReadContext::Scope pairs(ctx, "ignoreCollisions");
+  for (size_t i = 0; i < f.ignoreCollisions.size(); ++i) {
+    ReadContext::Scope item(ctx, i);
+    int layer[2];
+    for (size_t k = 0; k < 2; ++k) {
+      ReadContext::Scope side(ctx, k);
+      const std::string& name = f.ignoreCollisions[i][k];
+      layer[k] = s.NameToLayer(name);
+      if (layer[k] < 0) ctx.Fail("the name of a layer listed under /layers; \"" + name + "\" is none");
     }
-    for (size_t i = 0; i < pairs.size(); ++i) {
-      std::string place = "/ignoreCollisions/" + std::to_string(i);
-      const auto& pair = pairs[i];
-      if (!pair.is_array() || pair.size() != 2) {
-        throw DataError(file, place, "a pair of layer names [\"A\", \"B\"], not " + pair.dump());
-      }
-      int layer[2];
-      for (int k = 0; k < 2; ++k) {
-        std::string at = place + "/" + std::to_string(k);
-        if (!pair[k].is_string()) throw DataError(file, at, "a layer name (a string), not " + JsonKind(pair[k]));
-        layer[k] = s.NameToLayer(pair[k].get<std::string>());
-        if (layer[k] < 0) {
-          throw DataError(file, at, "the name of a layer listed under /layers; \"" + pair[k].get<std::string>() +
-                                        "\" is none");
-        }
-      }
-      s.SetCollides(layer[0], layer[1], false);
-    }
+    s.SetCollides(layer[0], layer[1], false);
   }
   return s;
 }
 
+namespace {
+
+// The project's settings, or the error that stopped them, read once per process.
+struct ProjectCache {
+  std::optional<PhysicsSettings> settings;
+  std::optional<DataError> error;
+};
+
+ProjectCache& Cache() {
+  static auto* cache = new ProjectCache();
+  return *cache;
+}
+
+const bool stateRegistered [[maybe_unused]] = ProcessState::Register("physics settings", [] { Cache() = {}; });
+const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("physics settings", [] { PhysicsSettings::Project(); });
+
+}  // namespace
+
 const PhysicsSettings& PhysicsSettings::Project() {
-  static std::optional<PhysicsSettings> project;
-  if (!project) project = Load(AssetPath("data/physics.json"));
-  return *project;
+  ProjectCache& c = Cache();
+  if (c.error) throw *c.error;
+  if (c.settings) return *c.settings;
+  // A project without a settings file simply takes the defaults.
+  if (!std::filesystem::exists(AssetPath(kProjectFile))) return c.settings.emplace();
+  try {
+    ReadContext ctx(kProjectFile);
+    Json json = ReadDataFile(kProjectFile);
+    return c.settings.emplace(ctx.Guard([&] { return Read(json, ctx); }));
+  } catch (const DataError& e) {
+    c.error = e;
+    throw;
+  }
 }
 
 }  // namespace eng

@@ -12,6 +12,8 @@
 
 namespace eng {
 
+class ReadContext;
+
 // The project's physics settings: gravity, solver iterations, the names of the 32
 // layers and which pairs of layers collide.
 //
@@ -37,8 +39,9 @@ class PhysicsSettings {
   static PhysicsSettings Load(const std::filesystem::path& file);
   // FILENAME is only used in error messages.
   static PhysicsSettings FromJson(const nlohmann::json& json, const std::string& fileName);
-  // assets/data/physics.json, read on first use and kept for the process. Throws
-  // DataError (and reads the file again on the next call) when it is bad.
+  // assets/data/physics.json, read on first use and kept for the process; the
+  // defaults when the project has no such file. Throws DataError when it is bad,
+  // and the same error again on every later call, without reading it again.
   static const PhysicsSettings& Project();
 
   Vec2 gravity{0.0f, -9.81f};
@@ -62,6 +65,7 @@ class PhysicsSettings {
 
  private:
   static int Checked(int layer);
+  static PhysicsSettings Read(const nlohmann::json& json, ReadContext& ctx);
 
   std::array<std::string, kLayerCount> names_;
   std::array<uint32_t, kLayerCount> rows_;

@@ -20,12 +20,11 @@ const bool registered = EngineSystems::Register("physics", 10, [] { return std::
 
 const PhysicsSettings& ProjectSettings() {
   static PhysicsSettings fallback;
-  // A project without a settings file simply takes the defaults.
-  if (!std::filesystem::exists(AssetPath("data/physics.json"))) return fallback;
+  // A bad file stops every scene load (ProjectFiles) and is reported there; the
+  // engine's first, empty scene only needs a world.
   try {
     return PhysicsSettings::Project();
-  } catch (const DataError& e) {
-    Log::Error(std::string("physics settings cannot be used, taking the defaults: ") + e.what());
+  } catch (const DataError&) {
     return fallback;
   }
 }

@@ -143,7 +143,7 @@ void FieldCodec<AssetRef<AnimatorController>>::Read(AssetRef<AnimatorController>
     out.asset->Prepare();
   } catch (const DataError& e) {
     out = {};
-    ctx.Fail("a usable animator controller: " + std::string(e.what()));
+    ctx.FailNamed("a usable animator controller", e);
   }
 }
 

@@ -33,12 +33,13 @@ uint64_t SplitMix(uint64_t& state) {
 }  // namespace
 
 void FieldCodec<FloatRange>::Read(FloatRange& out, const Json& j, ReadContext& ctx) {
-  if (j.is_number()) {
-    out = FloatRange(j.get<float>());
+  float a = 0, b = 0;
+  if (detail::FiniteFloat(j, a)) {
+    out = FloatRange(a);
     return;
   }
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number() && j[0].get<float>() <= j[1].get<float>()) {
-    out = {j[0].get<float>(), j[1].get<float>()};
+  if (j.is_array() && j.size() == 2 && detail::FiniteFloat(j[0], a) && detail::FiniteFloat(j[1], b) && a <= b) {
+    out = {a, b};
     return;
   }
   ctx.Fail("a number or a range [min, max] with min <= max", j);

@@ -1,5 +1,6 @@
 #include "game/core/manager_game.h"
 
+#include "engine/core/process_state.h"
 #include "engine/data/type_registry.h"
 #include "engine/store/settings.h"
 #include "game/core/stored_keys.h"
@@ -35,5 +36,9 @@ void ManagerGame::ResetForNewProcess() {
   SoundGame = false;
   PlayerCoints = 0;
 }
+
+namespace {
+const bool registered [[maybe_unused]] = eng::ProcessState::Register("ManagerGame", [] { ManagerGame::ResetForNewProcess(); });
+}  // namespace
 
 }  // namespace game

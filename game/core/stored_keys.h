@@ -1,7 +1,9 @@
 #pragma once
 #include "game/core/sheep_models.h"
+// The scenes too, for the code that names both.
+#include "game/core/scene_names.h"
 
-// Every key the game keeps in the stored settings, and every scene it loads.
+// Every key the game keeps in the stored settings.
 namespace game::StoredKeys {
 inline constexpr const char* CollAttemption = "CollAttemption";
 inline constexpr const char* Year = "year";
@@ -21,14 +23,3 @@ inline constexpr const char* Earned = "open";
 // The model a store without a choice dives in: the first of the model table.
 inline constexpr const char* DefaultSheep = SheepModels[0].name;
 }  // namespace game::StoredKeys
-
-namespace game::Scenes {
-inline constexpr const char* Menu = "Menu";
-inline constexpr const char* SampleScene = "SampleScene";
-inline constexpr const char* Base = "Base";
-inline constexpr const char* Shop = "Shop";
-inline constexpr const char* DieScene = "Die_Scene";
-inline constexpr const char* Advertisement = "Advertisement";
-// The scene a plain launch opens.
-inline constexpr const char* First = "Menu";
-}  // namespace game::Scenes

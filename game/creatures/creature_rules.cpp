@@ -1,11 +1,12 @@
 #include "game/creatures/creature_rules.h"
 
-#include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/type_registry.h"
 #include "game/core/manager_game.h"
+#include "game/core/tags.h"
 #include "game/submarine/player_control.h"
 
 namespace game::creatures {
@@ -17,7 +18,7 @@ void Face(eng::SpriteRenderer* sprite, const eng::PathAgent* agent) {
 
 bool IsPlayer(const eng::Collision2D& collision) {
   eng::GameObject* other = collision.gameObject();
-  return other && other->CompareTag("Player");
+  return other && other->CompareTag(Tags::Player);
 }
 
 bool BitePlayer(const eng::Collision2D& collision) {
@@ -33,8 +34,8 @@ bool CallComponentMethod(eng::GameObject& object, const std::string& typeName, c
     const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
     if (!type || type->name != typeName) continue;
     const eng::MethodInfo* m = type->FindMethod(method);
-    assert(m && !m->takesArgument && "the component type does not register that method without an argument");
-    if (!m) return false;
+    SHEEP_CHECK_OR_RETURN(m && !m->takesArgument,
+                          typeName + " registers no method \"" + method + "\" without an argument", false);
     m->call(type->componentOwner(c.get()), nullptr);
     return true;
   }

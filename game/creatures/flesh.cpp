@@ -5,6 +5,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "engine/path/destination_setter.h"
+#include "game/core/event_names.h"
 #include "game/core/manager_game.h"
 #include "game/creatures/creature_rules.h"
 
@@ -15,11 +16,11 @@ void Flesh::Start() {
   if (Blood) Blood->Pause();
   PCol_Entity = GetComponent<eng::PolygonCollider2D>();
   Sound_Die = GetComponent<eng::AudioSource>();
-  subscribed_ = eng::EventBus::Subscribe("OnPlayerDeath", this, &Flesh::FreeTarget, 100);
+  subscribed_ = eng::EventBus::Subscribe(Events::OnPlayerDeath, this, &Flesh::FreeTarget, 100);
 }
 
 void Flesh::OnDestroy() {
-  if (subscribed_) eng::EventBus::Unsubscribe("OnPlayerDeath", this, &Flesh::FreeTarget);
+  if (subscribed_) eng::EventBus::Unsubscribe(Events::OnPlayerDeath, this, &Flesh::FreeTarget);
 }
 
 void Flesh::GetDamage(int Damage) {

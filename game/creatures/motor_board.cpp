@@ -1,15 +1,19 @@
 #include "game/creatures/motor_board.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
+#include "game/core/event_names.h"
 #include "game/creatures/creature_rules.h"
 #include "game/creatures/motor_board_engine.h"
 
 namespace game {
 
 namespace {
+
+const bool registered [[maybe_unused]] = eng::ProcessState::Register("boat kill step", [] { MotorBoard::KillStepDone = nullptr; });
 constexpr double kWreckGoesAfter = 1.0;
 }
 
@@ -35,7 +39,7 @@ void MotorBoard::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   if (KillStepDone && KillStepDone(*this)) {
-    if (auto e = eng::EventBus::CreateEvent("OnDeactivateActiveOBJ"))
+    if (auto e = eng::EventBus::CreateEvent(Events::OnDeactivateActiveOBJ))
       eng::EventBus::Trigger(e->SetBool("gameItems", true));
   }
   for (eng::ParticleSystem* fire : {fire1.Get(), fire2.Get(), fire3.Get()})

@@ -5,6 +5,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/core/tags.h"
 #include "game/creatures/motor_board.h"
 
 namespace game {
@@ -21,7 +22,7 @@ void RadarMoroboard::Aim() {
 }
 
 void RadarMoroboard::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (!other->gameObject()->CompareTag("Player")) return;
+  if (!other->gameObject()->CompareTag(Tags::Player)) return;
   target = other->gameObject()->transform();
   // The first torpedo may leave before this frame's update: it must already point at the submarine.
   Aim();
@@ -30,7 +31,7 @@ void RadarMoroboard::OnTriggerEnter2D(eng::Collider2D* other) {
 }
 
 void RadarMoroboard::OnTriggerExit2D(eng::Collider2D* other) {
-  if (!other || !other->gameObject()->CompareTag("Player")) return;
+  if (!other || !other->gameObject()->CompareTag(Tags::Player)) return;
   target = nullptr;
   if (createrTorpedo) createrTorpedo->Pause();
 }

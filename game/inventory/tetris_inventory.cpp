@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_slot.h"
 
 namespace game {
@@ -14,6 +16,15 @@ SHEEP_COMPONENT(TetrisInventory, [](eng::TypeBuilder<TetrisInventory>& t) {
   t.Field("CatridgeSlots", &TetrisInventory::CatridgeSlots);
   t.Field("SizeShopSlots", &TetrisInventory::SizeShopSlots);
 });
+
+namespace {
+const bool registered [[maybe_unused]] = eng::ProcessState::Register("inventory grids", [] {
+  TetrisInventory::instanceTetris = nullptr;
+  TetrisInventory::SlotArsenal_1 = nullptr;
+  TetrisInventory::SlotFuel = nullptr;
+  TetrisInventory::ShopSlots = nullptr;
+});
+}  // namespace
 
 TetrisSlot* GridWithTag(const char* tag) {
   eng::GameObject* o = eng::CurrentScene().FindWithTag(tag);
@@ -40,9 +51,9 @@ void TetrisInventory::Awake() {
 }
 
 void TetrisInventory::Start() {
-  SlotFuel = GridWithTag("FuelSlot");
-  SlotArsenal_1 = GridWithTag("ArsenalSlot_1");
-  if (eng::CurrentScene().FindWithTag("ShopSlot")) ShopSlots = GridWithTag("ShopSlot");
+  SlotFuel = GridWithTag(Tags::FuelSlot);
+  SlotArsenal_1 = GridWithTag(Tags::ArsenalSlot_1);
+  if (eng::CurrentScene().FindWithTag(Tags::ShopSlot)) ShopSlots = GridWithTag(Tags::ShopSlot);
 }
 
 }  // namespace game

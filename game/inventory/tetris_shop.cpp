@@ -1,6 +1,8 @@
 #include "game/inventory/tetris_shop.h"
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_slot.h"
 
@@ -10,6 +12,13 @@ SHEEP_COMPONENT(TetrisShop, [](eng::TypeBuilder<TetrisShop>& t) {
   t.Field("SizeShopSlots", &TetrisShop::SizeShopSlots);
 });
 
+namespace {
+const bool registered [[maybe_unused]] = eng::ProcessState::Register("shop grids", [] {
+  TetrisShop::instanceShop = nullptr;
+  TetrisShop::ShopSlots = nullptr;
+});
+}  // namespace
+
 void TetrisShop::Awake() {
   if (instanceShop) {
     eng::Log::Warning("Больше одного инвентаря");
@@ -18,6 +27,6 @@ void TetrisShop::Awake() {
   instanceShop = this;
 }
 
-void TetrisShop::Start() { ShopSlots = GridWithTag("ShopSlot"); }
+void TetrisShop::Start() { ShopSlots = GridWithTag(Tags::ShopSlot); }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/data/type_registry.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_item_slot.h"
 #include "game/inventory/tetris_slot.h"
@@ -13,9 +14,9 @@ namespace {
 
 // Which CurrentImage entry shows the placed ITEM by its tag, or -1 for other kinds.
 int IconIndexOf(const eng::GameObject& item) {
-  if (item.CompareTag("Bullet")) return 0;
-  if (item.CompareTag("Torpedo")) return 1;
-  if (item.CompareTag("ETorpedo")) return 2;
+  if (item.CompareTag(Tags::Bullet)) return 0;
+  if (item.CompareTag(Tags::Torpedo)) return 1;
+  if (item.CompareTag(Tags::ETorpedo)) return 2;
   return -1;
 }
 

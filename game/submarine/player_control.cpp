@@ -11,7 +11,9 @@
 #include "engine/events/event_bus.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/store/settings.h"
+#include "game/core/event_names.h"
 #include "game/core/stored_keys.h"
+#include "game/core/tags.h"
 #include "game/inventory/tetris_inventory.h"
 #include "game/inventory/tetris_item_slot.h"
 #include "game/inventory/tetris_slot.h"
@@ -49,7 +51,7 @@ ManagerGame::TypeOfDie PlayerControl::CauseOfDeath(int hardContacts, bool boom) 
 
 void PlayerControl::Awake() {
   controls = std::make_unique<_Controls>();
-  eng::EventBus::Subscribe("OnMission_1", this, &PlayerControl::FindMissionTarget, 100);
+  eng::EventBus::Subscribe(Events::OnMission_1, this, &PlayerControl::FindMissionTarget, 100);
 }
 
 void PlayerControl::OnEnable() { controls->Enable(); }
@@ -201,7 +203,7 @@ void PlayerControl::FindMissionTarget(eng::GameEvent& event) {
 void PlayerControl::OnCollisionEnter2D(const eng::Collision2D& collision) {
   eng::GameObject* other = collision.gameObject();
   if (!other) return;
-  if (other->CompareTag("Ground")) {
+  if (other->CompareTag(Tags::Ground)) {
     for (const eng::ContactPoint2D& contact : collision.contacts) {
       if (!(std::fabs(contact.normalImpulse) > 2)) continue;
       if (Contact) {
@@ -213,12 +215,12 @@ void PlayerControl::OnCollisionEnter2D(const eng::Collision2D& collision) {
     }
   }
   if (other->name == "HomeSpanch") DieOf(Cause::SpanchBob);
-  if (other->CompareTag("Chest")) {
+  if (other->CompareTag(Tags::Chest)) {
     ManagerGame::PlayerCoints += 30;
     eng::Settings::Get().SetInt(StoredKeys::Coins, ManagerGame::PlayerCoints);
     eng::Destroy(other);
   }
-  if (other->CompareTag("Capsule")) {
+  if (other->CompareTag(Tags::Capsule)) {
     Lives = std::min(Lives + 2, AllLives);
     if (LM) LM->MoveLives(Lives);
     eng::Destroy(other);
@@ -231,7 +233,7 @@ void PlayerControl::OnTriggerEnter2D(eng::Collider2D* other) {
   if (o->name == "Sky") DieOf(Cause::Skyrocket);
   if (o->name == "Kraken") DieOf(Cause::Kraken);
   if (o->name == "PeepingTom") DieOf(Cause::PeepingTom);
-  if (o->CompareTag("Coins")) {
+  if (o->CompareTag(Tags::Coins)) {
     ManagerGame::PlayerCoints += 1;
     // Stored at once: a coin the player saw counted is never lost to a later reload.
     eng::Settings::Get().SetInt(StoredKeys::Coins, ManagerGame::PlayerCoints);

@@ -2,12 +2,13 @@
 
 #include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
+#include "game/core/tags.h"
 #include "game/submarine/player_control.h"
 
 namespace game {
 
 void Explosion::OnTriggerEnter2D(eng::Collider2D* other) {
-  if (!other || !other->CompareTag("Player")) return;
+  if (!other || !other->CompareTag(Tags::Player)) return;
   PlayerControl* player = other->GetComponent<PlayerControl>();
   if (!player) return;
   // Set before the damage, so that a fatal blast is counted as one.

@@ -4,11 +4,12 @@
 #include "engine/core/random.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
+#include "game/core/tags.h"
 
 namespace game {
 
 bool Fuel::SetsOff(const eng::GameObject& other) {
-  return other.CompareTag("Missile") || other.CompareTag("Torpedo") || other.CompareTag("ETorpedo");
+  return other.CompareTag(Tags::Missile) || other.CompareTag(Tags::Torpedo) || other.CompareTag(Tags::ETorpedo);
 }
 
 void Fuel::Awake() { Filling = eng::Random::Range(0, 100); }

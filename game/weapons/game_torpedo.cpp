@@ -6,6 +6,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/physics_2d.h"
+#include "game/core/tags.h"
 #include "game/creatures/bass.h"
 #include "game/creatures/creature_rules.h"
 #include "game/creatures/flesh.h"
@@ -17,7 +18,7 @@
 namespace game {
 
 bool GameTorpedo::Ignores(std::string_view tag) {
-  return tag == "Player" || tag == "Ground" || tag == "Missile" || tag == "Untagged";
+  return tag == Tags::Player || tag == Tags::Ground || tag == Tags::Missile || tag == Tags::Untagged;
 }
 
 void GameTorpedo::Awake() {
@@ -48,9 +49,9 @@ void GameTorpedo::OnCollisionEnter2D(const eng::Collision2D& collision) {
 void GameTorpedo::OnTriggerEnter2D(eng::Collider2D* other) {
   // Only the blast circle reaches out: the nose passing a coin or a zone sets nothing off.
   if (!other || Ignores(other->tag()) || !trigger || eng::Physics2D::ReportingCollider() != trigger.Get()) return;
-  if (other->CompareTag("Enemy")) DamageEnemy(*other->gameObject());
+  if (other->CompareTag(Tags::Enemy)) DamageEnemy(*other->gameObject());
   // Gratings belong to the missions; they are reached by their registered name.
-  if (other->CompareTag("Fence")) creatures::CallComponentMethod(*other->gameObject(), "FenceGrating", "GetDamage");
+  if (other->CompareTag(Tags::Fence)) creatures::CallComponentMethod(*other->gameObject(), "FenceGrating", "GetDamage");
   if (!_endresourse) Blast();
 }
 

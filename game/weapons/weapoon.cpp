@@ -10,6 +10,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/core/manager_game.h"
+#include "game/core/tags.h"
 #include "game/creatures/flesh.h"
 #include "game/creatures/motor_board.h"
 #include "game/creatures/motor_board_engine.h"
@@ -43,14 +44,14 @@ constexpr eng::Vec3 kHitFacing{1, 1, 1};
 void Strike(const eng::RaycastHit2D& hit) {
   eng::GameObject* target = HitObject(hit);
   const eng::Vec3 at(hit.point.x, hit.point.y, 0);
-  if (target->CompareTag("Enemy"))
+  if (target->CompareTag(Tags::Enemy))
     if (Flesh* flesh = target->GetComponent<Flesh>()) {
       flesh->GetDamage(1);
       flesh->ShowBlood(at, kHitFacing);
     }
-  if (target->CompareTag("Fuel"))
+  if (target->CompareTag(Tags::Fuel))
     if (Fuel* barrel = target->GetComponent<Fuel>()) barrel->Explosion();
-  if (target->CompareTag("BossSheep")) {
+  if (target->CompareTag(Tags::BossSheep)) {
     eng::GameObject* part = hit.collider->gameObject();
     if (MotorBoardEngine* engine = part->name == "Engine" ? part->GetComponent<MotorBoardEngine>() : nullptr) {
       engine->GetDamage(1);
@@ -66,9 +67,9 @@ void Strike(const eng::RaycastHit2D& hit) {
 }  // namespace
 
 int Weapoon::KindOf(std::string_view tag) {
-  if (tag == "Bullet") return 0;
-  if (tag == "Torpedo") return 1;
-  if (tag == "ETorpedo") return 2;
+  if (tag == Tags::Bullet) return 0;
+  if (tag == Tags::Torpedo) return 1;
+  if (tag == Tags::ETorpedo) return 2;
   return -1;
 }
 
@@ -91,7 +92,7 @@ void Weapoon::Start() { Audio_fire = GetComponent<eng::AudioSource>(); }
 
 void Weapoon::Update() {
   if (IndRech) return;
-  if (eng::GameObject* o = eng::CurrentScene().FindWithTag("indikatorRechanged"))
+  if (eng::GameObject* o = eng::CurrentScene().FindWithTag(Tags::indikatorRechanged))
     IndRech = o->GetComponent<IndRechanger>();
 }
 

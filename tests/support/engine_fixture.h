@@ -6,25 +6,25 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "engine/core/random.h"
+#include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/template_library.h"
 #include "support/temp_dir.h"
 
-// A fresh engine on an empty scene, and a private assets folder to write data files into.
+// A fresh engine on an empty scene in a process as fresh as a new launch
+// (eng::ProcessState), and a private assets folder to write data files into.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    eng::ProcessState::ResetAll();
     savedRoot_ = eng::AssetRoot();
     eng::SetAssetRoot(dir_.path());
-    eng::Time::timeScale = 1.0;
-    eng::Random::Reset();
     engine_ = std::make_unique<eng::Engine>();
   }
   void TearDown() override {
     engine_.reset();
-    eng::Time::timeScale = 1.0;
+    eng::ProcessState::ResetAll();
     eng::SetAssetRoot(savedRoot_);
   }
   // Writes TEXT to RELATIVE under the private assets folder.
@@ -43,10 +43,18 @@ class EngineTest : public ::testing::Test {
   static std::filesystem::path Shipped(const std::string& relative) {
     return std::filesystem::path(SHEEP_ASSETS_DIR) / relative;
   }
-  // Templates and data assets are loaded once per process: forget them between tests.
+  // Templates and data assets are loaded once per process: forget them within a test
+  // that changes their files.
   static void Forget() {
     eng::TemplateLibrary::UnloadAll();
     eng::Assets::UnloadAll();
+  }
+  // A new launch on the same assets folder: the engine and every process-wide state
+  // start again (settings files written since are read).
+  void Relaunch() {
+    engine_.reset();
+    eng::ProcessState::ResetAll();
+    engine_ = std::make_unique<eng::Engine>();
   }
   eng::Engine& engine() { return *engine_; }
   eng::Scene& scene() { return engine_->scene(); }

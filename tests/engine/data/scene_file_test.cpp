@@ -176,7 +176,7 @@ TEST_F(SceneFiles, BadFilesNameTheFileThePlaceAndWhatWasExpected) {
       {R"({"objects": [{"template": "templates/missing.json"}]})", "/objects/0/template", "cannot be opened"},
       {R"({"objects": [{"components": [{"type": "Keeper", "item": "data/none.json"}]}]})",
        "/objects/0/components/0/item", "cannot be opened"},
-      {"{\"objects\": [\n  {\"name\": \"x\",}\n]}", "line 2, column", "malformed JSON"},
+      {"{\"objects\": [\n  {\"name\": \"x\",}\n]}", "line 2, column", "expected well-formed JSON"},
   };
   WriteAsset("scenes/Good.json", R"({"objects": [{"name": "Stays"}]})");
   engine().LoadSceneNow("Good");

@@ -32,13 +32,8 @@ class EventBusTest : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    eng::EventBus::Reset();
     WriteAsset("data/events.json", kTable);
     eng::EventBus::LoadDefinitions();
-  }
-  void TearDown() override {
-    eng::EventBus::Reset();
-    EngineTest::TearDown();
   }
 
   // Triggers a fresh event NAME at once.

@@ -25,7 +25,7 @@ TEST_F(EventDefinitions, AMalformedTableNamesThePlaceAndKeepsTheOldOne) {
       {R"({})", "/", "\"events\""},
       {R"({"events": {}})", "/events", "an array"},
       {R"({"events": [], "extra": 1})", "/extra", "'extra' is not one"},
-      {R"({"events": [7]})", "/events/0", "an event definition"},
+      {R"({"events": [7]})", "/events/0", "the fields of event definition"},
       {R"({"events": [{"parameters": []}]})", "/events/0", "\"name\""},
       {R"({"events": [{"name": ""}]})", "/events/0/name", "non-empty string"},
       {R"({"events": [{"name": "A"}, {"name": "A"}]})", "/events/1/name", "'A' is"},

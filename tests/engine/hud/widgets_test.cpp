@@ -65,14 +65,6 @@ std::string MenuScene(const std::string& onClick = kDefaultClick) {
 
 class Widgets : public HudTest {
  protected:
-  void SetUp() override {
-    HudTest::SetUp();
-    TemplateLibrary::UnloadAll();
-  }
-  void TearDown() override {
-    HudTest::TearDown();
-    TemplateLibrary::UnloadAll();
-  }
   void LoadMenu() {
     WriteAsset("scenes/Menu.json", MenuScene());
     engine().LoadSceneNow("Menu");
@@ -206,6 +198,13 @@ TEST_F(Widgets, CallsSkipWhatIsGoneAndReportArgumentsTheyCannotRead) {
   Frames(1);
   InvokeCalls(calls, &value);
   EXPECT_EQ(second->sounds, (std::vector<bool>{true, true}));
+
+  // A component gone since the calls were read: each call says so once.
+  Destroy(second);
+  Frames(1);
+  InvokeCalls(calls, &value);
+  InvokeCalls(calls, &value);
+  EXPECT_EQ(log.Count(LogLevel::Error, "'Other' has no HudTestReceiver any more"), 2);
 }
 
 TEST_F(Widgets, CopiesCallTheirOwnPartsAndDumpsShowTheCalls) {

@@ -361,35 +361,35 @@ TEST_F(InputActionsTest, MalformedDefinitionsNameThePlace) {
   auto action = [](json& d) -> json& { return d["maps"][0]["actions"][0]; };
   const Case cases[] = {
       {"unknown type", [&](json& d) { action(d)["type"] = "Buton"; }, "/maps/0/actions/0/type",
-       "expected one of Value, Button, PassThrough, found \"Buton\""},
+       "expected one of Value, Button, PassThrough, found a string \"Buton\""},
       {"missing type", [&](json& d) { action(d).erase("type"); }, "/maps/0/actions/0/type",
        "expected one of Value, Button, PassThrough, found nothing"},
       {"bad path", [&](json& d) { action(d)["bindings"][1]["path"] = "<Gamepad>/buttonWst"; },
-       "/maps/0/actions/0/bindings/1/path", "found \"<Gamepad>/buttonWst\""},
+       "/maps/0/actions/0/bindings/1/path", "found a string \"<Gamepad>/buttonWst\""},
       {"undeclared group",
        [&](json& d) {
          action(d)["bindings"][0]["groups"] = {"Keys", "Mouse"};
        },
-       "/maps/0/actions/0/bindings/0/groups/1", "binding group of a control scheme (Pad, Keys), found \"Mouse\""},
-      {"processors", [&](json& d) { action(d)["processors"] = ""; }, "/maps/0/actions/0/processors", "unknown field"},
+       "/maps/0/actions/0/bindings/0/groups/1", "binding group of a control scheme (Pad, Keys), found a string \"Mouse\""},
+      {"processors", [&](json& d) { action(d)["processors"] = ""; }, "/maps/0/actions/0/processors", "'processors' is not one"},
       {"second action A", [&](json& d) { d["maps"][0]["actions"][1]["name"] = "A"; }, "/maps/0/actions/1/name",
-       "an action name not used before, found \"A\""},
+       "an action name not used before, found a string \"A\""},
       {"second id", [&](json& d) { d["maps"][0]["actions"][1]["id"] = "a-id"; }, "/maps/0/actions/1/id",
        "an id not used before"},
       {"slash in name", [&](json& d) { action(d)["name"] = "A/B"; }, "/maps/0/actions/0/name", "without '/'"},
       {"check not a bool", [&](json& d) { action(d)["initialStateCheck"] = 1; }, "/maps/0/actions/0/initialStateCheck",
-       "expected true or false, found an integer"},
+       "expected a bool, found an integer 1"},
       {"control type", [&](json& d) { action(d)["expectedControlType"] = "Vector2"; },
        "/maps/0/actions/0/expectedControlType", "expected Button"},
       {"no maps", [&](json& d) { d.erase("maps"); }, "/maps", "expected an array, found nothing"},
-      {"map not an object", [&](json& d) { d["maps"][0] = 3; }, "/maps/0", "expected an object, found an integer"},
+      {"map not an object", [&](json& d) { d["maps"][0] = 3; }, "/maps/0", "expected an object with the fields of input action map, found an integer 3"},
       {"device",
        [&](json& d) {
          d["controlSchemes"][0]["devices"] = {{{"path", "<Mouse>"}}};
        },
        "/controlSchemes/0/devices/0/path", "one of <Keyboard>, <Gamepad>"},
       {"not an object", [&](json& d) { d = json::array(); }, "/", "expected an object, found an array"},
-      {"field with a slash", [&](json& d) { d["a/b"] = 1; }, "/a~1b", "unknown field"},
+      {"field with a slash", [&](json& d) { d["a/b"] = 1; }, "/a~1b", "'a/b' is not one"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

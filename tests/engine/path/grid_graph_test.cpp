@@ -230,3 +230,94 @@ TEST(GridGraph, RevisionMarksChanges) {
   g.Recenter({1, 0});
   EXPECT_NE(g.Revision(), r);
 }
+
+namespace {
+
+// The moves a search may take from a node, worked out from walkability alone.
+std::uint8_t ExpectedMask(const GridGraph& g, GridPoint n, int clearance) {
+  if (!g.IsUsable(n, clearance)) return 0;
+  auto open = [&](int dx, int dy) { return g.IsUsable({n.x + dx, n.y + dy}, clearance); };
+  std::uint8_t mask = 0;
+  for (int i = 0; i < 8; ++i) {
+    int dx = kGridMoveX[i], dy = kGridMoveY[i];
+    bool ok = open(dx, dy) && (dx == 0 || dy == 0 || (open(dx, 0) && open(0, dy)));
+    if (ok) mask |= static_cast<std::uint8_t>(1 << i);
+  }
+  return mask;
+}
+
+void ExpectMasksCurrent(const GridGraph& g, int clearance = 0) {
+  const std::uint8_t* masks = g.NeighbourMasks(clearance);
+  for (int y = 0; y < g.Depth(); ++y)
+    for (int x = 0; x < g.Width(); ++x)
+      ASSERT_EQ(masks[g.Index({x, y})], ExpectedMask(g, {x, y}, clearance))
+          << "node " << x << "," << y << " clearance " << clearance;
+}
+
+}  // namespace
+
+TEST(GridGraph, NeighbourMasksFollowEveryChange) {
+  Rocks rocks;
+  rocks.boxes = {{{-3, -2}, {-1, 2}}, {{2, 1}, {3, 4}}};
+  GridGraph g({0, 0}, 16, 10, 1);
+  ExpectMasksCurrent(g);
+  g.Scan(rocks.Test());
+  ExpectMasksCurrent(g);
+  g.SetWalkable({8, 5}, false);
+  g.SetWalkable({0, 0}, false);  // a corner of the grid
+  ExpectMasksCurrent(g);
+  rocks.boxes.push_back({{5, -4}, {6, -1}});
+  g.RescanRegion({4, -5}, {7, 0});
+  ExpectMasksCurrent(g);
+  g.Recenter({3, 2});
+  ExpectMasksCurrent(g);
+  g.Recenter({40, 0});  // all new water
+  ExpectMasksCurrent(g);
+  for (int clearance : {1, 2}) {
+    ExpectMasksCurrent(g, clearance);
+    g.SetWalkable({10, 3}, false);
+    ExpectMasksCurrent(g, clearance);
+    g.SetWalkable({10, 3}, true);
+  }
+}
+
+TEST(GridGraph, ClearanceCountsFreeRingsAndTheEdgeIsOpen) {
+  GridGraph g({5.5f, 5.5f}, 11, 11, 1);
+  g.SetWalkable({5, 5}, false);
+  EXPECT_EQ(g.Clearance({5, 5}), -1);
+  EXPECT_EQ(g.Clearance({6, 6}), 0);
+  EXPECT_EQ(g.Clearance({7, 5}), 1);
+  EXPECT_EQ(g.Clearance({8, 3}), 2);
+  EXPECT_EQ(g.Clearance({0, 0}), 4) << "the grid's edge blocks nothing";
+  g.SetWalkable({5, 5}, true);
+  EXPECT_EQ(g.Clearance({5, 5}), GridGraph::kMaxClearance) << "capped";
+  g.SetWalkable({0, 10}, false);
+  EXPECT_TRUE(g.IsUsable({3, 7}, 2));
+  EXPECT_FALSE(g.IsUsable({2, 8}, 2));
+  std::optional<GridPoint> roomy = g.NearestUsable(g.NodeCentre({1, 9}), 10, 2);
+  ASSERT_TRUE(roomy.has_value());
+  EXPECT_GE(g.Clearance(*roomy), 2);
+}
+
+TEST(GridGraph, TheCeilingBlocksEveryNodeAboveIt) {
+  GridGraph g({0, 0}, 10, 10, 1);  // rows centred at -4.5 .. 4.5
+  g.SetCeiling(0.2f);
+  g.Scan(nullptr);
+  for (int y = 0; y < g.Depth(); ++y)
+    EXPECT_EQ(g.IsWalkable({3, y}), g.NodeCentre({3, y}).y <= 0.2f) << "row " << y;
+  g.Recenter({0, -6});  // rows that come in from below are water, the ceiling stays
+  for (int y = 0; y < g.Depth(); ++y)
+    EXPECT_EQ(g.IsWalkable({3, y}), g.NodeCentre({3, y}).y <= 0.2f) << "row " << y;
+  g.Recenter({0, 6});
+  for (int y = 0; y < g.Depth(); ++y)
+    EXPECT_EQ(g.IsWalkable({3, y}), g.NodeCentre({3, y}).y <= 0.2f) << "row " << y << " after coming back up";
+}
+
+TEST(GridGraph, HugeGridsAreRefusedNotOverflowed) {
+  EXPECT_TRUE(GridGraph::FitsNodeLimit(200, 100));
+  EXPECT_TRUE(GridGraph::FitsNodeLimit(8192, 8192));
+  EXPECT_FALSE(GridGraph::FitsNodeLimit(65536, 1));
+  EXPECT_FALSE(GridGraph::FitsNodeLimit(50000, 50000)) << "2.5e9 nodes: more than an int counts";
+  EXPECT_FALSE(GridGraph::FitsNodeLimit(0, 10));
+  EXPECT_FALSE(GridGraph::FitsNodeLimit(10, -3));
+}

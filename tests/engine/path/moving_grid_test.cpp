@@ -126,3 +126,14 @@ TEST_F(MovingGrids, BadObstacleLayersNameThePlace) {
 }
 
 }  // namespace
+
+TEST_F(MovingGrids, AGridTooBigToCountIsRefusedWithAnError) {
+  WriteAsset("scenes/Huge.json", R"({"objects": [
+    {"name": "Grid", "components": [{"type": "MovingGrid", "width": 60000, "depth": 60000}]}]})");
+  LogCapture log;
+  engine().LoadSceneNow("Huge");
+  MovingGrid* huge = MovingGrid::Current();
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(huge->Graph().NodeCount(), 50 * 50);
+  EXPECT_EQ(log.Count(LogLevel::Error, "'Grid': 60000 x 60000 nodes is more than a grid may have"), 1);
+}

@@ -23,9 +23,10 @@ SHEEP_COMPONENT(Drift, [](TypeBuilder<Drift>& t) { t.Field("velocity", &Drift::v
 
 // A 30 x 30 grid over [-15, 15]; a wall on layer 9 across x = 0 from y = -6 to 6, and
 // a pen of four walls around (8, -10) with nothing inside. The fish starts at (-6, 0).
-std::string Scene(const std::string& fishBody) {
+std::string Scene(const std::string& fishBody, const std::string& gridExtra = "") {
   return R"({"objects": [
-    {"name": "Grid", "components": [{"type": "MovingGrid", "width": 30, "depth": 30, "obstacleLayers": [9]}]},
+    {"name": "Grid", "components": [{"type": "MovingGrid", "width": 30, "depth": 30, "obstacleLayers": [9])" +
+         gridExtra + R"(}]},
     {"name": "Wall", "layer": 9, "position": [0.5, 0], "components": [{"type": "BoxCollider2D", "size": [1, 12]}]},
     {"name": "PenTop", "layer": 9, "position": [8, -7.5], "components": [{"type": "BoxCollider2D", "size": [6, 1]}]},
     {"name": "PenBottom", "layer": 9, "position": [8, -12.5], "components": [{"type": "BoxCollider2D", "size": [6, 1]}]},
@@ -41,8 +42,8 @@ std::string Scene(const std::string& fishBody) {
 
 class PathAgents : public EngineTest {
  protected:
-  void Load(const std::string& fishBody = "") {
-    WriteAsset("scenes/Chase.json", Scene(fishBody));
+  void Load(const std::string& fishBody = "", const std::string& gridExtra = "") {
+    WriteAsset("scenes/Chase.json", Scene(fishBody, gridExtra));
     engine().LoadSceneNow("Chase");
     fish = scene().Find("Fish");
     bait = scene().Find("Bait");
@@ -148,6 +149,73 @@ TEST_F(PathAgents, AStoppedOrTiedAgentMovesNot) {
   Frames(30);
   EXPECT_GT(agent->desiredVelocity().Length(), 1) << "it still says where it would go";
   EXPECT_EQ(FishAt(), at);
+}
+
+TEST_F(PathAgents, OffTheGridItHeadsStraightForTheTargetUntilItIsBackOn) {
+  Load();
+  fish->transform()->SetPosition({-24, -3, 0});  // nine units left of the grid
+  Frames(2);
+  EXPECT_GT(agent->desiredVelocity().x, 0) << "not frozen";
+  EXPECT_EQ(agent->pathPoints().size(), 2u) << "straight at the target";
+  Run(2.5f);
+  EXPECT_GT(FishAt().x, -15) << "back on the grid at " << FishAt().x;
+  Run(8);
+  EXPECT_LT(Vec2::Distance(FishAt(), BaitAt()), 0.6f) << "and round the wall by path";
+}
+
+TEST_F(PathAgents, ItStaysBelowTheGridsCeiling) {
+  Load("", R"(, "ceiling": 3)");
+  bait->transform()->SetPosition({-6, 9, 0});  // right above the fish, out of the water
+  for (int i = 0; i < 4 * 60; ++i) {
+    Frames(1);
+    ASSERT_LE(FishAt().y, 3.0f) << "above the surface after frame " << i;
+  }
+  EXPECT_GT(FishAt().y, 1.5f) << "waits under the target at the surface";
+  EXPECT_NEAR(FishAt().x, -6, 0.6f);
+}
+
+TEST_F(PathAgents, ASearchCutShortKeepsThePathItHad) {
+  Load();
+  Run(0.5f);
+  ASSERT_TRUE(agent->hasPath());
+  ASSERT_EQ(agent->pathPoints().back(), BaitAt());
+  Vec2 oldEnd = BaitAt();
+  agent->maxSearchNodes = 3;
+  bait->transform()->SetPosition({12, 12, 0});
+  Frames(30);  // past the next repath
+  EXPECT_TRUE(agent->hasPath()) << "a search that gave up proves nothing";
+  EXPECT_EQ(agent->pathPoints().back(), oldEnd);
+  agent->maxSearchNodes = 1000;
+  Frames(30);
+  EXPECT_EQ(agent->pathPoints().back(), BaitAt());
+}
+
+TEST_F(PathAgents, TheRadiusComesFromTheBodysSolidColliders) {
+  struct Case {
+    const char* body;
+    float radius;
+  };
+  const Case cases[] = {
+      {"", 0},
+      {R"({"type": "CircleCollider2D", "radius": 0.8},)", 0.8f},
+      {R"({"type": "BoxCollider2D", "size": [3, 1.4]},)", 0.7f},
+      {R"({"type": "PolygonCollider2D", "points": [[-1.6, 0], [0, 0.5], [1.6, 0], [0, -0.5]]},)", 0.5f},
+      {R"({"type": "BoxCollider2D", "size": [3, 1.4]}, {"type": "CircleCollider2D", "radius": 9, "isTrigger": true},)",
+       0.7f},
+      {R"({"type": "CircleCollider2D", "radius": 0.8}, {"type": "PathAgent", "radius": 0.25},)", 0.25f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    std::string components = c.body;
+    if (components.find("PathAgent") == std::string::npos)
+      components += R"({"type": "PathAgent"})";
+    else
+      components.pop_back();  // the trailing comma
+    WriteAsset("scenes/Body.json", R"({"objects": [{"name": "Fish", "components": [)" + components + "]}]}");
+    engine().LoadSceneNow("Body");
+    PathAgent* a = scene().Find("Fish")->GetComponent<PathAgent>();
+    EXPECT_NEAR(a->Radius(), c.radius, 1e-5f);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <bit>
+#include <cstdint>
 #include <queue>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,49 @@ float ReferenceCost(const GridGraph& g, GridPoint from, GridPoint to) {
       }
   }
   return dist[g.Index(to)];
+}
+
+// A plain A* on the same rules, written for clarity: nodes come off an ordered set by
+// estimate, then the larger cost so far, then the lower index, as the search's
+// contract says. Returns the nodes from start to goal, empty when there is none.
+std::vector<GridPoint> ReferencePath(const GridGraph& g, GridPoint from, GridPoint to, int clearance = 0) {
+  auto h = [&](GridPoint p) {
+    float dx = static_cast<float>(std::abs(p.x - to.x)), dy = static_cast<float>(std::abs(p.y - to.y));
+    return dx + dy + (kDiag - 2.0f) * std::min(dx, dy);
+  };
+  using Item = std::tuple<float, std::uint32_t, int>;  // estimate, ~cost bits, node
+  auto item = [](float f, float cost, int node) { return Item{f, ~std::bit_cast<std::uint32_t>(cost), node}; };
+  std::vector<float> cost(g.NodeCount(), INFINITY);
+  std::vector<int> parent(g.NodeCount(), -1);
+  std::vector<bool> closed(g.NodeCount(), false);
+  std::set<Item> open;
+  cost[g.Index(from)] = 0;
+  open.insert(item(h(from), 0, g.Index(from)));
+  while (!open.empty()) {
+    int n = std::get<2>(*open.begin());
+    open.erase(open.begin());
+    closed[n] = true;
+    if (n == g.Index(to)) break;
+    GridPoint p = g.PointOf(n);
+    for (int i = 0; i < 8; ++i) {
+      int dx = kGridMoveX[i], dy = kGridMoveY[i];
+      GridPoint q{p.x + dx, p.y + dy};
+      if (!g.IsUsable(q, clearance)) continue;
+      if (dx != 0 && dy != 0 && !(g.IsUsable({p.x + dx, p.y}, clearance) && g.IsUsable({p.x, p.y + dy}, clearance)))
+        continue;
+      int m = g.Index(q);
+      float c = cost[n] + (dx != 0 && dy != 0 ? kDiag : 1.0f);
+      if (closed[m] || !(c < cost[m])) continue;
+      if (!std::isinf(cost[m])) open.erase(item(cost[m] + h(q), cost[m], m));
+      cost[m] = c;
+      parent[m] = n;
+      open.insert(item(c + h(q), c, m));
+    }
+  }
+  std::vector<GridPoint> path;
+  if (!closed[g.Index(to)]) return path;
+  for (int n = g.Index(to); n != -1; n = parent[n]) path.insert(path.begin(), g.PointOf(n));
+  return path;
 }
 
 }  // namespace
@@ -315,4 +362,63 @@ TEST(PathSearch, ShortestOnRandomRockFields) {
   // The fields must exercise both outcomes.
   EXPECT_GT(found, 50);
   EXPECT_GT(missing, 5);
+}
+
+TEST(PathSearch, TheSamePathsAsAPlainSearchOnRandomGrids) {
+  PathSearch search;
+  std::uint32_t seed = 11;
+  auto rnd = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  int compared = 0;
+  for (int round = 0; round < 16; ++round) {
+    int w = 8 + rnd(50), d = 6 + rnd(30), rock = 5 + rnd(30);
+    int clearance = round % 4 == 3 ? 1 : 0;
+    GridGraph g({0, 0}, w, d, 1);
+    for (int i = 0; i < g.NodeCount(); ++i) g.SetWalkable(g.PointOf(i), rnd(100) >= rock);
+    for (int q = 0; q < 20; ++q) {
+      GridPoint a{rnd(w), rnd(d)}, b{rnd(w), rnd(d)};
+      if (!g.IsUsable(a, clearance) || !g.IsUsable(b, clearance)) continue;
+      PathRequest request = Request(g.NodeCentre(a), g.NodeCentre(b), false);
+      request.clearance = clearance;
+      PathResult r = search.Find(g, request);
+      std::vector<GridPoint> expected = ReferencePath(g, a, b, clearance);
+      ASSERT_EQ(r.found, !expected.empty()) << "round " << round << " query " << q;
+      std::vector<GridPoint> got;
+      for (Vec2 p : r.points) got.push_back(*g.NodeAt(p));
+      EXPECT_EQ(got, expected) << "round " << round << " query " << q;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 150);
+}
+
+TEST(PathSearch, AWideBodyKeepsItsRoomFromTheWalls) {
+  GridGraph g = MapGrid({
+      "..............",
+      "..............",
+      "......#.......",
+      "......#.......",
+      "......#.......",
+      "..............",
+      "......#.......",
+      "......#.......",
+  });
+  PathSearch search;
+  PathRequest narrow = Request(Centre(2, 3), Centre(11, 3), false);
+  PathResult slim = search.Find(g, narrow);
+  ASSERT_TRUE(slim.found);
+  bool gap = false;
+  for (Vec2 p : slim.points) gap |= *g.NodeAt(p) == GridPoint{6, 2};
+  EXPECT_TRUE(gap) << "a slim body takes the one-node gap";
+
+  narrow.clearance = 1;
+  PathResult wide = search.Find(g, narrow);
+  ASSERT_TRUE(wide.found);
+  for (Vec2 p : wide.points) {
+    GridPoint n = *g.NodeAt(p);
+    EXPECT_GE(g.Clearance(n), 1) << "node " << n.x << "," << n.y << " is next to rock";
+  }
+  EXPECT_GT(wide.points.size(), slim.points.size()) << "round the top of the wall";
 }

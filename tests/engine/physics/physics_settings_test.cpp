@@ -88,20 +88,20 @@ TEST(PhysicsSettings, WorldObeysTheMatrixFromTheFile) {
 TEST(PhysicsSettings, MalformedFilesNameThePlace) {
   struct Case {
     const char* text;
-    const char* place;     // "" for the top
+    const char* place;     // "/" for the top
     const char* expected;  // part of the message
   };
   for (const Case& c : {
-           Case{"[1, 2]", "", "an object"},
-           Case{R"({"gravity": [0]})", "/gravity", "two numbers"},
-           Case{R"({"gravity": "down"})", "/gravity", "two numbers"},
+           Case{"[1, 2]", "/", "an object"},
+           Case{R"({"gravity": [0]})", "/gravity", "a 2D vector"},
+           Case{R"({"gravity": "down"})", "/gravity", "a 2D vector"},
            Case{R"({"velocityIterations": 0})", "/velocityIterations", "from 1 to 100"},
            Case{R"({"positionIterations": 2.5})", "/positionIterations", "an integer"},
-           Case{R"({"gravty": [0, -9.81]})", "/gravty", "\"gravty\" is unknown"},
+           Case{R"({"gravty": [0, -9.81]})", "/gravty", "'gravty' is not one"},
            Case{R"({"layers": "Default"})", "/layers", "an array"},
-           Case{R"({"layers": ["Default", 5]})", "/layers/1", "a layer name"},
+           Case{R"({"layers": ["Default", 5]})", "/layers/1", "expected a string, found an integer 5"},
            Case{R"({"layers": ["A", "B", "A"]})", "/layers/2", "already layer 0"},
-           Case{R"({"ignoreCollisions": [["Default"]]})", "/ignoreCollisions/0", "a pair"},
+           Case{R"({"ignoreCollisions": [["Default"]]})", "/ignoreCollisions/0", "an array of 2"},
            Case{R"({"ignoreCollisions": {"Default": "Default"}})", "/ignoreCollisions", "an array"},
            Case{R"({"layers": ["Default", "Water"], "ignoreCollisions": [["Water", "Default"], ["Water", "Lava"]]})",
                 "/ignoreCollisions/1/1", "\"Lava\" is none"},

@@ -34,19 +34,12 @@ class WorldRender : public EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    eng::TemplateLibrary::UnloadAll();
-    eng::Assets::UnloadAll();
     eng::RenderSystem::Get().SetDevice(eng::RenderDevice::OpenOffscreen(kSize, kSize));
     WriteAsset("art/red.svg", SolidSvg("#ff0000"));
     WriteAsset("art/blue.svg", SolidSvg("#0000ff"));
     WriteAsset("art/white.svg", SolidSvg("#ffffff"));
     WriteAsset("art/wide.svg", SolidSvg("#00ff00", 200, 100));
     WriteAsset("art/quadrants.svg", kQuadrantsSvg);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    eng::TemplateLibrary::UnloadAll();
-    eng::Assets::UnloadAll();
   }
 
   // Loads a scene of the camera and OBJECTS, the text of further entries of its

@@ -24,7 +24,6 @@ class PoolSpawners : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TemplateLibrary::UnloadAll();
     WriteAsset("templates/shot.json", R"({"name": "Shot", "components": [{"type": "SpawnProbe"}]})");
     WriteAsset("templates/spark.json", R"({"name": "Spark"})");
     WriteAsset("templates/ember.json", R"({"name": "Ember"})");
@@ -42,10 +41,6 @@ class PoolSpawners : public EngineTest {
     engine().LoadSceneNow("Spawn");
     turret = PoolSpawner::Find("torpedoSpawner");
     ASSERT_NE(turret, nullptr);
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    TemplateLibrary::UnloadAll();
   }
   std::vector<GameObject*> Copies(const char* name) {
     std::vector<GameObject*> out;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/process_state.h"
 #include "engine/store/settings.h"
 #include "game/core/manager_game.h"
 #include "game/core/stored_keys.h"
@@ -13,8 +14,8 @@ using Cause = game::ManagerGame::TypeOfDie;
 class ManagerGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    eng::ProcessState::ResetAll();
     eng::Settings::Open(dir_.path() / "s.db");
-    ManagerGame::ResetForNewProcess();
   }
   void TearDown() override { eng::Settings::Close(); }
   TempDir dir_;

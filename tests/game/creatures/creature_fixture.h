@@ -26,20 +26,14 @@ class CreatureTest : public EngineTest {
     EngineTest::SetUp();
     eng::AudioDevice::UseSilent();
     eng::Settings::Open(dir_.path() / "store.db");
-    game::ManagerGame::ResetForNewProcess();
-    eng::EventBus::Reset();
     eng::EventBus::LoadDefinitions(Shipped("data/events.json").string());
     for (const char* part : {"data/input/_Controls.json", "data/physics.json", "data/animators", "templates", "art",
                              "sound/explosion.wav"})
       CopyAsset(part);
-    Forget();
   }
   void TearDown() override {
     EngineTest::TearDown();
     eng::Settings::Close();
-    eng::EventBus::Reset();
-    game::ManagerGame::ResetForNewProcess();
-    Forget();
   }
 
   static constexpr const char* kPilotedSub = R"(

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,7 +146,8 @@ TEST_F(FishTest, BitesOncePerContact) {
     ASSERT_EQ(TargetOf(o), SubObject()->transform()) << "it saw the submarine";
     EXPECT_EQ(Sub()->Lives, 20 - c.bitesPerContact) << "caught up and pressing";
     MoveSub({6, kSeaY});
-    Seconds(3);
+    // A biter stops at the submarine's side: the slowest (2 units a second) has 6.5 to go.
+    Seconds(4);
     EXPECT_EQ(Sub()->Lives, 20 - 2 * c.bitesPerContact) << "a new contact";
   }
 }
@@ -165,3 +168,23 @@ TEST_F(FishTest, LittleFish2EatsWhileItTouchesTheSubmarine) {
 }
 
 }  // namespace
+
+// A shark pressing the submarine against a rock pushes it no further than the rock:
+// the fish moves through the physics, so the rock's contact holds the submarine.
+TEST_F(FishTest, ASharkCannotPushTheSubmarineThroughRock) {
+  LoadSea({1.6f, kSeaY}, R"(,
+      {"name": "Rock", "tag": "Ground", "layer": 9, "position": [4, -10],
+       "components": [{"type": "BoxCollider2D", "size": [2, 12]}]})",
+          kDriftingSub);
+  eng::GameObject* shark = Spawn("templates/creatures/shark.json", {-6, kSeaY});
+  float deepest = 0;
+  for (int i = 0; i < 300; ++i) {
+    Step();
+    deepest = std::max(deepest, SubObject()->transform()->position().x + 1.25f - 3.0f);
+    ASSERT_LT(shark->transform()->position().x, 3.0f) << "the shark in the rock";
+  }
+  ASSERT_EQ(TargetOf(shark), SubObject()->transform()) << "it saw the submarine and chased it";
+  EXPECT_LT(std::fabs(shark->transform()->position().x - SubObject()->transform()->position().x), 3.2f)
+      << "pressing against it";
+  EXPECT_LT(deepest, 0.1f) << "the submarine's nose went this far into the rock";
+}

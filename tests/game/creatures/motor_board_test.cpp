@@ -23,10 +23,6 @@ class MotorBoardTest : public CreatureTest {
     eng::EventBus::Subscribe("OnDeactivateActiveOBJ",
                              [this](eng::GameEvent& e) { stepsDone.push_back(e.GetBool("gameItems")); });
   }
-  void TearDown() override {
-    game::MotorBoard::KillStepDone = nullptr;
-    CreatureTest::TearDown();
-  }
   void LoadBoat(eng::Vec2 subAt) {
     LoadSea(subAt, "", kDriftingSub);
     boatObject = Spawn("templates/boss/motorboat.json", {0, 0.4f});

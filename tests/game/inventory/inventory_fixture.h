@@ -16,13 +16,11 @@ class InventoryTest : public EngineTest {
     EngineTest::SetUp();
     savedScreen_ = eng::Screen::size();
     eng::Screen::SetSize(1920, 1080);
-    Forget();
     for (const char* part : {"data/items", "data/inventory_config.json", "templates/inventory", "art/items", "art/hud"})
       CopyAsset(part);
   }
   void TearDown() override {
     EngineTest::TearDown();
-    Forget();
     eng::Screen::SetSize(static_cast<int>(savedScreen_.x), static_cast<int>(savedScreen_.y));
   }
   // Writes scene NAME from the JSON text of its object list and loads it now.

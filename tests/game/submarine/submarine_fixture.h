@@ -26,20 +26,15 @@ class SubmarineTest : public EngineTest {
     EngineTest::SetUp();
     eng::AudioDevice::UseSilent();
     eng::Settings::Open(dir_.path() / "store.db");
-    game::ManagerGame::ResetForNewProcess();
-    eng::EventBus::Reset();
     eng::EventBus::LoadDefinitions(Shipped("data/events.json").string());
     CopyAsset("data/input/_Controls.json");
     CopyAsset("sound/engine_hum.wav");
     for (const char* part : {"data/items", "templates/inventory", "art/items", "art/hud"}) CopyAsset(part);
     WriteAsset("scenes/Die_Scene.json", R"({"objects": []})");
-    Forget();
   }
   void TearDown() override {
     EngineTest::TearDown();
     eng::Settings::Close();
-    eng::EventBus::Reset();
-    Forget();
   }
 
 

@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace eng {
+
+// The project's settings files (physics layers, event definitions, input actions):
+// each facility registers how to read its own, and they are all read before the
+// first scene is built, so that a bad one stops the run with its DataError instead
+// of falling back to defaults that break later. A file missing from the project
+// leaves that facility on its defaults; one that is present must be right.
+class ProjectFiles {
+ public:
+  // From a static initialiser. LOAD reads and keeps the file (later calls return at
+  // once) and throws DataError when it is bad.
+  static bool Register(std::string name, std::function<void()> load);
+  // Runs every loader; the first DataError goes to the caller. Engine::LoadSceneNow
+  // calls it before building; the executable calls it before its engine starts.
+  static void LoadAll();
+};
+
+}  // namespace eng

@@ -1,0 +1,217 @@
+#include "game/creatures/sight_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_system.h"
+#include "game/creatures/area_see.h"
+
+namespace game {
+
+namespace {
+
+SightField* current = nullptr;
+
+const bool registered =
+    eng::EngineSystems::Register("sight", 20, [] { return std::make_unique<SightField>(); });
+
+// A collider's outline in the world: a round shape (a segment swept by a radius; a
+// circle when both ends meet) or a polygon.
+struct Outline {
+  bool round = true;
+  eng::Vec2 a, b;
+  float radius = 0;
+  std::vector<eng::Vec2> points;
+};
+
+float SegmentDistance(eng::Vec2 p, eng::Vec2 a, eng::Vec2 b) {
+  eng::Vec2 ab = b - a;
+  float len = ab.SqrLength();
+  float t = len > 0 ? std::clamp(eng::Vec2::Dot(p - a, ab) / len, 0.0f, 1.0f) : 0.0f;
+  return eng::Vec2::Distance(p, a + ab * t);
+}
+
+bool Inside(eng::Vec2 p, const std::vector<eng::Vec2>& poly) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const eng::Vec2 &u = poly[i], &v = poly[j];
+    if ((u.y > p.y) != (v.y > p.y) && p.x < (v.x - u.x) * (p.y - u.y) / (v.y - u.y) + u.x) in = !in;
+  }
+  return in;
+}
+
+bool Touches(const Outline& o, eng::Vec2 centre, float radius) {
+  if (o.round) return SegmentDistance(centre, o.a, o.b) <= radius + o.radius;
+  if (o.points.size() < 3) return false;
+  if (Inside(centre, o.points)) return true;
+  for (std::size_t i = 0, j = o.points.size() - 1; i < o.points.size(); j = i++)
+    if (SegmentDistance(centre, o.points[j], o.points[i]) <= radius) return true;
+  return false;
+}
+
+bool OutlineOf(const eng::Collider2D& c, Outline& out) {
+  const eng::Transform& t = *c.transform();
+  auto world = [&](eng::Vec2 local) { return t.TransformPoint(eng::Vec3(local + c.offset)).xy(); };
+  eng::Vec2 scale = t.lossyScale();
+  float grow = std::max(std::fabs(scale.x), std::fabs(scale.y));
+  out.points.clear();
+  if (auto* circle = dynamic_cast<const eng::CircleCollider2D*>(&c)) {
+    out.round = true;
+    out.a = out.b = world({});
+    out.radius = circle->radius * grow;
+  } else if (auto* capsule = dynamic_cast<const eng::CapsuleCollider2D*>(&c)) {
+    bool vertical = capsule->direction == eng::CapsuleDirection::Vertical;
+    float across = vertical ? capsule->size.x : capsule->size.y;
+    float along = vertical ? capsule->size.y : capsule->size.x;
+    float reach = std::max(along - across, 0.0f) * 0.5f;
+    eng::Vec2 axis = vertical ? eng::Vec2{0, reach} : eng::Vec2{reach, 0};
+    out.round = true;
+    out.a = world(axis * -1.0f);
+    out.b = world(axis);
+    out.radius = across * 0.5f * grow;
+  } else if (auto* box = dynamic_cast<const eng::BoxCollider2D*>(&c)) {
+    eng::Vec2 h = box->size * 0.5f;
+    out.round = false;
+    out.points = {world({-h.x, -h.y}), world({h.x, -h.y}), world({h.x, h.y}), world({-h.x, h.y})};
+  } else if (auto* polygon = dynamic_cast<const eng::PolygonCollider2D*>(&c)) {
+    out.round = false;
+    for (eng::Vec2 p : polygon->points) out.points.push_back(world(p));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+b2AABB BoundsOf(const Outline& o) {
+  b2AABB box;
+  if (o.round) {
+    box.lowerBound = {std::min(o.a.x, o.b.x) - o.radius, std::min(o.a.y, o.b.y) - o.radius};
+    box.upperBound = {std::max(o.a.x, o.b.x) + o.radius, std::max(o.a.y, o.b.y) + o.radius};
+    return box;
+  }
+  box.lowerBound = box.upperBound = {o.points[0].x, o.points[0].y};
+  for (eng::Vec2 p : o.points) {
+    box.lowerBound = {std::min(box.lowerBound.x, p.x), std::min(box.lowerBound.y, p.y)};
+    box.upperBound = {std::max(box.upperBound.x, p.x), std::max(box.upperBound.y, p.y)};
+  }
+  return box;
+}
+
+b2AABB CircleBounds(eng::Vec2 centre, float radius) {
+  b2AABB box;
+  box.lowerBound = {centre.x - radius, centre.y - radius};
+  box.upperBound = {centre.x + radius, centre.y + radius};
+  return box;
+}
+
+}  // namespace
+
+SightField* SightField::Current() { return current; }
+
+SightField::SightField() { current = this; }
+
+SightField::~SightField() {
+  if (current == this) current = nullptr;
+}
+
+int SightField::Add(AreaSee* sight) {
+  int place;
+  if (free_.empty()) {
+    place = static_cast<int>(entries_.size());
+    entries_.emplace_back();
+  } else {
+    place = free_.back();
+    free_.pop_back();
+  }
+  Entry& entry = entries_[place];
+  entry.sight = eng::Ref<AreaSee>(sight);
+  entry.seen.clear();
+  entry.proxy = tree_.CreateProxy(CircleBounds(sight->Centre(), sight->Radius()),
+                                  reinterpret_cast<void*>(static_cast<std::intptr_t>(place)));
+  return place;
+}
+
+void SightField::Remove(int place) {
+  if (place < 0 || place >= static_cast<int>(entries_.size()) || entries_[place].proxy < 0) return;
+  Entry& entry = entries_[place];
+  tree_.DestroyProxy(entry.proxy);
+  entry = Entry{};
+  free_.push_back(place);
+}
+
+void SightField::OnSceneDestroyed(eng::Scene&) {
+  for (Entry& entry : entries_)
+    if (entry.proxy >= 0) tree_.DestroyProxy(entry.proxy);
+  entries_.clear();
+  free_.clear();
+}
+
+void SightField::FixedStep() {
+  ++step_;
+  for (int place = 0; place < static_cast<int>(entries_.size()); ++place) {
+    Entry& entry = entries_[place];
+    if (entry.proxy < 0) continue;
+    AreaSee* sight = entry.sight.Get();
+    if (!sight) {
+      Remove(place);
+      continue;
+    }
+    b2AABB box = CircleBounds(sight->Centre(), sight->Radius());
+    b2AABB fat = tree_.GetFatAABB(entry.proxy);
+    if (!fat.Contains(box)) tree_.MoveProxy(entry.proxy, box, b2Vec2_zero);
+  }
+  if (!eng::Engine::Exists()) return;
+  eng::Scene& scene = eng::Engine::Get().scene();
+  for (const char* tag : {"Player", "Fence"})
+    for (eng::GameObject* object : scene.FindGameObjectsWithTag(tag)) Look(*object);
+}
+
+void SightField::Look(eng::GameObject& object) {
+  if (!eng::PhysicsSystem::Exists()) return;
+  const eng::PhysicsSettings& settings = eng::PhysicsSystem::Get().world().Settings();
+  eng::Ref<eng::GameObject> alive(&object);
+  Outline outline;
+  for (eng::Collider2D* collider : object.GetComponents<eng::Collider2D>()) {
+    if (!collider->isActiveAndEnabled() || !OutlineOf(*collider, outline)) continue;
+    if (!outline.round && outline.points.size() < 3) continue;
+    candidates_.clear();
+    struct Query {
+      std::vector<int>* out;
+      const b2DynamicTree* tree;
+      bool QueryCallback(int proxy) {
+        out->push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxy))));
+        return true;
+      }
+    } query{&candidates_, &tree_};
+    tree_.Query(&query, BoundsOf(outline));
+    for (int place : candidates_) {
+      AreaSee* sight = entries_[place].sight.Get();
+      if (!sight || !sight->isActiveAndEnabled()) continue;
+      if (!settings.Collides(sight->gameObject()->layer, object.layer)) continue;
+      if (!Touches(outline, sight->Centre(), sight->Radius())) continue;
+      Touch(entries_[place], object);
+      if (!alive) return;
+    }
+  }
+}
+
+void SightField::Touch(Entry& entry, eng::GameObject& object) {
+  for (Seen& seen : entry.seen) {
+    if (seen.object.Get() != &object) continue;
+    bool fresh = seen.step + 1 < step_;
+    if (seen.step == step_) return;  // another of its colliders touched this step
+    seen.step = step_;
+    if (fresh) entry.sight->See(&object);
+    return;
+  }
+  entry.seen.erase(std::remove_if(entry.seen.begin(), entry.seen.end(), [](const Seen& s) { return !s.object; }),
+                   entry.seen.end());
+  entry.seen.push_back({eng::Ref<eng::GameObject>(&object), step_});
+  entry.sight->See(&object);
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+#include <box2d/b2_dynamic_tree.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+class Collider2D;
+class GameObject;
+}  // namespace eng
+
+namespace game {
+
+class AreaSee;
+
+// The creatures' sight circles, kept out of the physics world. A sight sees only the
+// submarine ("Player") and gratings ("Fence"), yet in the physics broadphase every
+// fish's circle would meet the whole crowd around it at every step. Here the circles
+// sit in a tree of their own, and after each physics step the few objects with those
+// tags look up the circles around their colliders: a circle that touches one of
+// them, where it did not at the step before, tells its AreaSee (once per circle and
+// object, as a trigger contact would). Which layers see each other follows the
+// project's collision matrix.
+class SightField : public eng::EngineSystem {
+ public:
+  // The field of the running engine, or null between engines.
+  static SightField* Current();
+
+  SightField();
+  ~SightField() override;
+
+  // Puts SIGHT's circle in the field until Remove; returns its place.
+  int Add(AreaSee* sight);
+  void Remove(int place);
+
+  void FixedStep() override;
+  void OnSceneDestroyed(eng::Scene& scene) override;
+
+ private:
+  struct Seen {
+    eng::Ref<eng::GameObject> object;
+    std::uint64_t step = 0;  // the last step the two touched
+  };
+  struct Entry {
+    eng::Ref<AreaSee> sight;
+    int proxy = -1;
+    std::vector<Seen> seen;
+  };
+
+  void Look(eng::GameObject& object);
+  void Touch(Entry& entry, eng::GameObject& object);
+
+  b2DynamicTree tree_;
+  std::vector<Entry> entries_;
+  std::vector<int> free_;
+  std::vector<int> candidates_;
+  std::uint64_t step_ = 0;
+};
+
+}  // namespace game
