@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 
+#include "engine/core/process_state.h"
+
 namespace eng {
 namespace {
 
@@ -15,6 +17,8 @@ Source& TheSource() {
   static Source source;
   return source;
 }
+
+const bool registered [[maybe_unused]] = ProcessState::Register("random source", [] { Random::Reset(); });
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/process_state.h"
-#include "engine/core/random.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/template_library.h"
@@ -21,8 +20,6 @@ class EngineTest : public ::testing::Test {
     eng::ProcessState::ResetAll();
     savedRoot_ = eng::AssetRoot();
     eng::SetAssetRoot(dir_.path());
-    eng::Time::timeScale = 1.0;
-    eng::Random::Reset();
     engine_ = std::make_unique<eng::Engine>();
   }
   void TearDown() override {
