@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,23 @@ int PlayDive(const TempDir& dir, const std::string& script, const std::string& e
                     "/sheep --headless --scene SampleScene --store s.db --script " + path + " " + extra + " >log.txt 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Gives DIR an assets folder like the shipped one but with an empty cell table, so a dive
+// that measures the submarine itself meets no fish; the rest are links to the shipped files.
+std::string CalmSea(const TempDir& dir) {
+  namespace fs = std::filesystem;
+  const fs::path shipped = fs::canonical(SHEEP_ASSETS_DIR), calm = dir.path() / "assets";
+  auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& keep) {
+    fs::create_directories(to);
+    for (const fs::directory_entry& e : fs::directory_iterator(from))
+      if (e.path().filename() != keep) fs::create_symlink(e.path(), to / e.path().filename());
+  };
+  linkAllBut(shipped, calm, "data");
+  linkAllBut(shipped / "data", calm / "data", "world");
+  linkAllBut(shipped / "data" / "world", calm / "data" / "world", "cell_table.json");
+  std::ofstream(calm / "data" / "world" / "cell_table.json") << R"({"type": "GameCell", "gameCell": []})";
+  return "--assets " + calm.string();
 }
 
 json Load(const TempDir& dir, const std::string& file) { return json::parse(std::ifstream(dir.path() / file)); }
@@ -157,7 +175,7 @@ const json* ComponentOf(const json& state, const std::string& object, const std:
 json PlayIn(const std::string& model, const std::string& script) {
   TempDir dir;
   ChooseModel(dir, model);
-  const int code = PlayDive(dir, script);
+  const int code = PlayDive(dir, script, CalmSea(dir));
   EXPECT_EQ(code, 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
   return code == 0 ? Load(dir, script) : json{{"scene", ""}, {"objects", json::array()}, {"settings", json::object()}};
 }
@@ -259,12 +277,27 @@ std::string Text(const std::filesystem::path& file) {
 // dump to the byte.
 TEST(Dive, AMinuteReplayedGivesTheSameDumpToTheByte) {
   TempDir first, second;
-  ASSERT_EQ(PlayDive(first, "dive_minute.json"), 0) << std::ifstream(first.path() / "log.txt").rdbuf();
-  ASSERT_EQ(PlayDive(second, "dive_minute.json"), 0) << std::ifstream(second.path() / "log.txt").rdbuf();
+  // A calm sea, so that the submarine lives the whole minute; the crowded sea has its own replay.
+  ASSERT_EQ(PlayDive(first, "dive_minute.json", CalmSea(first)), 0) << std::ifstream(first.path() / "log.txt").rdbuf();
+  ASSERT_EQ(PlayDive(second, "dive_minute.json", CalmSea(second)), 0) << std::ifstream(second.path() / "log.txt").rdbuf();
   const std::string a = Text(first.path() / "dive_minute.json"), b = Text(second.path() / "dive_minute.json");
   ASSERT_GT(a.size(), 1000u);
   EXPECT_TRUE(a == b) << "the two runs' dumps differ";
   EXPECT_EQ(Load(first, "dive_minute.json")["scene"], "SampleScene") << "a whole minute of the dive";
+}
+
+// Twenty seconds among the fish of the shipped sea, played twice: the same dump to the byte.
+TEST(Dive, TheCrowdedSeaReplayedGivesTheSameDumpToTheByte) {
+  TempDir first, second;
+  ASSERT_EQ(PlayDive(first, "dive_crowded.json"), 0) << std::ifstream(first.path() / "log.txt").rdbuf();
+  ASSERT_EQ(PlayDive(second, "dive_crowded.json"), 0) << std::ifstream(second.path() / "log.txt").rdbuf();
+  const std::string a = Text(first.path() / "dive_crowded.json"), b = Text(second.path() / "dive_crowded.json");
+  EXPECT_TRUE(a == b) << "the two runs' dumps differ";
+  const json state = Load(first, "dive_crowded.json");
+  EXPECT_EQ(state["scene"], "SampleScene");
+  int generated = 0;
+  for (const json& o : state["objects"]) generated += Component(o, "MonstrCellManager") != nullptr;
+  EXPECT_GT(generated, 5) << "the sea around the submarine was populated";
 }
 
 // Another seed fills the sea's barrels and boxes and names the items differently.
@@ -272,7 +305,7 @@ TEST(Dive, AnotherSeedFillsTheSeaDifferently) {
   TempDir plain, seeded;
   ASSERT_EQ(PlayDive(plain, "dive_right.json"), 0) << std::ifstream(plain.path() / "log.txt").rdbuf();
   ASSERT_EQ(PlayDive(seeded, "dive_right.json", "--seed 7"), 0) << std::ifstream(seeded.path() / "log.txt").rdbuf();
-  EXPECT_NE(Text(plain.path() / "dive_start.json"), Text(seeded.path() / "dive_start.json"));
+  EXPECT_NE(Text(plain.path() / "dive_right.json"), Text(seeded.path() / "dive_right.json"));
 }
 
 // The dive starts with torpedoes before the bullets: a tap of the fire button launches
@@ -293,7 +326,7 @@ TEST(Dive, ATapOfTheFireButtonLaunchesOneTorpedoForOneUnit) {
 TEST(Dive, TheBosssTorpedoesComeDownToTheSubmarine) {
   TempDir dir;
   ChooseModel(dir, "Heavy1");
-  ASSERT_EQ(PlayDive(dir, "dive_boss.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  ASSERT_EQ(PlayDive(dir, "dive_boss.json", CalmSea(dir)), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
   int seen = 0, deep = 0;
   for (int i = 0; i < 6; ++i) {
     const json state = Load(dir, "dive_boss_" + std::to_string(i) + ".json");

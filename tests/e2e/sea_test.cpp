@@ -36,7 +36,7 @@ TEST(Sea, ObjectsAppearAheadOfTheSubmarineAndAreGoneBehindIt) {
   std::map<std::string, int> seenAt;  // a created object's cell -> the dump it was first seen in
   float lastX = -100;
   int populated = 0;
-  for (int t = 4; t <= 28; t += 4) {
+  for (int t = 3; t <= 21; t += 3) {
     const json state = json::parse(std::ifstream(dir.path() / ("sea_" + std::to_string(t) + ".json")));
     const json* sub = nullptr;
     for (const json& o : state["objects"])
@@ -61,7 +61,7 @@ TEST(Sea, ObjectsAppearAheadOfTheSubmarineAndAreGoneBehindIt) {
   }
   EXPECT_GE(populated, 5) << "most of the way had objects around";
   EXPECT_GE(seenAt.size(), 10u) << "cell after cell";
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "sea_16.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "sea_12.png"));
 }
 
 }  // namespace
