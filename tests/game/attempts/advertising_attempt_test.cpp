@@ -106,7 +106,9 @@ TEST_F(AttemptsTest, TheStockAndTheStoredTimeWhenTheScreenOpens) {
     EXPECT_EQ(ManagerGame::GetAttempt(), c.stockAfter) << c.what;
     EXPECT_EQ(CountingDown(), c.countdown) << c.what;
     EXPECT_EQ(PlayPressable(), !c.countdown) << c.what;
-    if (c.shown) EXPECT_EQ(Countdown(), c.shown) << c.what;
+    if (c.shown) {
+      EXPECT_EQ(Countdown(), c.shown) << c.what;
+    }
     if (c.storedNow)
       EXPECT_EQ(Stored(), kNow) << c.what;
     else if (c.minutesAgo != -1)
@@ -189,7 +191,9 @@ TEST_F(AttemptsTest, PlayingSpendsADiveAndWithNoneLeftOpensTheAttemptsScreen) {
     EXPECT_EQ(scene().name(), c.after) << what;
     EXPECT_EQ(ManagerGame::GetAttempt(), c.stockAfter) << what;
     EXPECT_EQ(AnyTimeKey(), c.timeStored) << what;
-    if (c.stockAfter == 0 && c.after == std::string("SampleScene")) EXPECT_EQ(Stored(), kNow.PlusSeconds(30)) << what;
+    if (c.stockAfter == 0 && c.after == std::string("SampleScene")) {
+      EXPECT_EQ(Stored(), kNow.PlusSeconds(30)) << what;
+    }
   }
 }
 

@@ -88,8 +88,12 @@ TEST_F(HangarTest, BuyingTakesThePriceOnlyWhenTheStoredCoinsCoverIt) {
     EXPECT_EQ(store().GetString(keys::Sheep), c.bought ? "Light2" : "Light1");
     EXPECT_EQ(Shown("Light2"), c.bought ? "green ВЫБРАНО" : "");
     EXPECT_EQ(static_cast<int>(audio_->Played().size()), c.sound ? 1 : 0);
-    if (c.sound) EXPECT_EQ(audio_->PlayCount(c.sound), 1);
-    if (c.bought) EXPECT_EQ(Get<eng::Text>("Coins/Label")->text.rfind(std::to_string(coins - price), 0), 0u);
+    if (c.sound) {
+      EXPECT_EQ(audio_->PlayCount(c.sound), 1);
+    }
+    if (c.bought) {
+      EXPECT_EQ(Get<eng::Text>("Coins/Label")->text.rfind(std::to_string(coins - price), 0), 0u);
+    }
   }
 }
 

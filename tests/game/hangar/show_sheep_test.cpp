@@ -77,7 +77,9 @@ TEST_F(ShowSheepTest, TheStoredModelDivesWithItsThrustAndGaugeAndABadOneAsLight1
     EXPECT_FLOAT_EQ(speed->maxSpeed, c.gauge);
     EXPECT_EQ(speed->target.Get(), Pc()->GetComponent<eng::Rigidbody2D>());
     EXPECT_EQ(log.Count(eng::LogLevel::Error, "is not a model"), c.logged ? 1 : 0);
-    if (!c.stored) EXPECT_EQ(store().GetString(keys::Sheep), "Light1") << "a first launch stores the first model";
+    if (!c.stored) {
+      EXPECT_EQ(store().GetString(keys::Sheep), "Light1") << "a first launch stores the first model";
+    }
   }
 }
 

@@ -75,10 +75,14 @@ TEST_F(DragDropTest, ADropPlacesTheItemOrPutsItBack) {
     const bool main = std::string(c.endGrid) == "Main";
     EXPECT_EQ(Grid(c.endGrid)->grid, Cells(main ? 4 : 3, main ? 3 : 2, covered));
     for (const char* other : {"Main", "Fuel", "Ammo"})
-      if (std::string(other) != c.endGrid) EXPECT_TRUE(Grid(other)->Items().empty()) << other;
+      if (std::string(other) != c.endGrid) {
+        EXPECT_TRUE(Grid(other)->Items().empty()) << other;
+      }
     const bool accepted = std::string(c.to) == c.endGrid || std::string(c.to) == "Main";
     EXPECT_EQ(log.Count(eng::LogLevel::Info, "<color=yellow>OnDrop_</color>"), 1);
-    if (std::string(c.kind) != "brown_pot") EXPECT_TRUE(log.Contains("Slot :(")) << accepted;
+    if (std::string(c.kind) != "brown_pot") {
+      EXPECT_TRUE(log.Contains("Slot :(")) << accepted;
+    }
   }
 }
 
@@ -173,8 +177,12 @@ TEST_F(DragDropTest, AnItemLetGoOutsideTheInterfaceFallsIntoTheSeaBesideTheSubma
     EXPECT_LE(at.x, 2.5f);
     EXPECT_GE(at.y, -4.0f);
     EXPECT_LE(at.y, -3.0f);
-    if (auto* box = dropped[0]->GetComponent<game::Bullet>()) EXPECT_EQ(box->CountBullet, 7);
-    if (auto* barrel = dropped[0]->GetComponent<game::Fuel>()) EXPECT_EQ(barrel->Filling, 50);
+    if (auto* box = dropped[0]->GetComponent<game::Bullet>()) {
+      EXPECT_EQ(box->CountBullet, 7);
+    }
+    if (auto* barrel = dropped[0]->GetComponent<game::Fuel>()) {
+      EXPECT_EQ(barrel->Filling, 50);
+    }
   }
 }
 

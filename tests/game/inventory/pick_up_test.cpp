@@ -88,7 +88,9 @@ TEST_F(PickUpTest, TheFirstFreeRectangleIsSearchedColumnByColumn) {
       EXPECT_TRUE(Grid("Main")->posItemNaBag.empty()) << "the working list is empty between pick-ups";
     }
     EXPECT_EQ(Notices(), refused);
-    if (refused) EXPECT_EQ(lastNotice_, "НЕТ МЕСТА В РЮКЗАКЕ");
+    if (refused) {
+      EXPECT_EQ(lastNotice_, "НЕТ МЕСТА В РЮКЗАКЕ");
+    }
   }
 }
 
@@ -179,7 +181,9 @@ TEST_F(PickUpTest, MissionStepsAreDoneOrShownOnlyByANewPlacedItem) {
     EXPECT_EQ(done, c.done);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(step.Deactivate, c.deactivated);
-    if (!c.openStack) EXPECT_EQ(Grid("Main")->itensInBag.back()->missionOBJ.Get(), &step);
+    if (!c.openStack) {
+      EXPECT_EQ(Grid("Main")->itensInBag.back()->missionOBJ.Get(), &step);
+    }
   }
 }
 
