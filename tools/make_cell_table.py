@@ -4,10 +4,12 @@
 The sea (x 0..1300, y 0..-300) is cut into cells of STEP metres. Each cell above the
 sea floor may hold a few objects drawn by depth band: small fish near the surface,
 bass, tuna and octopus in the middle water, sharks, scary fish, flesh sharks and
-orcas in the deep; fuel barrels and ammunition boxes along the way; loose rocks on
-the floor. The first stretch beside the pier stays quiet, and the places listed in
+orcas in the deep; fuel barrels and ammunition boxes along the way, and now and then
+a buoy further out; loose rocks on the floor. The first stretch beside the pier stays quiet, and the places listed in
 RESERVED are left empty for the story's own cells. Fish and rocks come back whenever
-their cell is populated again; barrels and boxes are there once per launch.
+their cell is populated again; barrels, boxes and buoys are there once per launch.
+Buoys draw from a random source of their own, so adding or moving them leaves every
+other object where it was.
 
 Run it again after changing the bands; the output is the same for the same seed.
 The map editor (scene "MapEditor") edits the written table in the game.
@@ -42,6 +44,10 @@ FISH = [
 ITEMS = [("templates/items/fuel.json", 5), ("templates/items/bullet.json", 2),
          ("templates/items/torpedo.json", 2), ("templates/items/etorpedo.json", 1)]
 ROCK = "templates/world/rock.json"
+BUOY = "templates/items/buoy.json"
+BUOY_SEED = 7
+BUOY_FROM = 200  # no buoys before this x
+BUOY_CHANCE = 0.005
 
 
 def floor_heights():
@@ -87,6 +93,7 @@ def pick(rng, depth):
 
 def main(out):
     rng = random.Random(SEED)
+    buoys = random.Random(BUOY_SEED)
     xs, hs = floor_heights()
     cells = []
     for ix in range(WIDTH // STEP):
@@ -105,9 +112,9 @@ def main(out):
                     o["Regenerateble"] = True
                 objects.append(o)
 
-            def spot():
-                return (cx + rng.uniform(-STEP / 2 + 1.5, STEP / 2 - 1.5),
-                        rng.uniform(lowest, cy + STEP / 2 - 1.5))
+            def spot(r):
+                return (cx + r.uniform(-STEP / 2 + 1.5, STEP / 2 - 1.5),
+                        r.uniform(lowest, cy + STEP / 2 - 1.5))
 
             on_floor = cy + STEP / 2 > floor > cy - STEP / 2
             if on_floor and rng.random() < 0.12 and cx > 20:
@@ -116,7 +123,7 @@ def main(out):
                 if cx > QUIET_UNTIL and rng.random() < 0.35:
                     name, _, _, _, count = pick(rng, -cy)
                     for _ in range(count):
-                        x, y = spot()
+                        x, y = spot(rng)
                         add(CREATURES + name + ".json", x, y, True)
                 if cx > 20 and rng.random() < 0.035:
                     total = sum(w for _, w in ITEMS)
@@ -125,8 +132,11 @@ def main(out):
                         r -= w
                         if r <= 0:
                             break
-                    x, y = spot()
+                    x, y = spot(rng)
                     add(template, x, y, False)
+                if cx > BUOY_FROM and buoys.random() < BUOY_CHANCE:
+                    x, y = spot(buoys)
+                    add(BUOY, x, y, False)
             if objects:
                 cells.append({"Coordinate": [cx, cy], "position": [ix, iy], "StepGrid": STEP,
                               "ID": cell_id(cx, cy), "NumberMonster": len(objects), "monster": objects})

@@ -21,6 +21,7 @@
 #include "game/submarine/speedometer.h"
 #include "game/weapons/weapoon.h"
 #include "game/world/generator.h"
+#include "game/world/random_spawner.h"
 
 namespace game {
 
@@ -89,6 +90,8 @@ void ShowSheep::SetUpSheep() {
   if (Speedometer* s = Fuelmetr.Get()) s->Pc = pc;
   if (CameraController* c = MC.Get()) c->player = pc;
   if (Weapoon* gun = sub->GetComponentInChildren<Weapoon>()) gun->CurrentBullet = ArrayBullet;
+  for (const eng::Ref<RandomSpawner>& shoal : RSpawner)
+    if (RandomSpawner* s = shoal.Get()) s->TargetPlayer = pc->transform();
 }
 
 SHEEP_COMPONENT(ShowSheep, [](eng::TypeBuilder<ShowSheep>& t) {
@@ -102,6 +105,7 @@ SHEEP_COMPONENT(ShowSheep, [](eng::TypeBuilder<ShowSheep>& t) {
   t.Field("Fuelmetr", &ShowSheep::Fuelmetr);
   t.Field("Contact", &ShowSheep::Contact);
   t.Field("VCamera", &ShowSheep::VCamera);
+  t.Field("RSpawner", &ShowSheep::RSpawner);
   t.Field("proceduralGrid", &ShowSheep::proceduralGrid);
   t.Field("T_BestDepth", &ShowSheep::T_BestDepth);
   t.Field("Pr_generator", &ShowSheep::Pr_generator);

@@ -20,6 +20,7 @@ namespace game {
 class CameraController;
 class Generator;
 class LiveManager;
+class RandomSpawner;
 class Speedometer;
 class StartInventary;
 
@@ -46,6 +47,8 @@ class ShowSheep : public eng::Component {
   eng::Ref<Speedometer> Fuelmetr;
   eng::Ref<eng::ParticleSystem> Contact;
   eng::Ref<eng::VirtualCamera> VCamera;
+  // The shoal spawners of the scene, told which submarine is diving.
+  std::vector<eng::Ref<RandomSpawner>> RSpawner;
   eng::Ref<eng::MovingGrid> proceduralGrid;
   // The record label: the stored best depth and "м".
   eng::Ref<eng::Text> T_BestDepth;

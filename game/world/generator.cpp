@@ -9,6 +9,7 @@
 #include "game/world/cell_grid.h"
 #include "game/world/monstr_cell_manager.h"
 #include "game/world/path_rescan.h"
+#include "game/world/random_spawner.h"
 
 namespace game {
 
@@ -135,6 +136,7 @@ void Generator::Populate(int index) {
     eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, 0);
     cell.CreateMonster.emplace_back(copy);
     rescan.Add(*copy);
+    for (RandomSpawner* shoal : copy->GetComponentsInChildren<RandomSpawner>(true)) shoal->TargetPlayer = Player;
     auto* link = copy->GetComponent<MonstrCellManager>();
     if (!link) {
       eng::Log::Warning("Добавь Component<MonstrCellManager> к " + copy->name);

@@ -43,6 +43,7 @@ SHEEP_COMPONENT(RandomSpawner, [](eng::TypeBuilder<RandomSpawner>& t) {
   t.Field("MinSpawn", &RandomSpawner::MinSpawn);
   t.Field("CountFish", &RandomSpawner::CountFish);
   t.RuntimeField("CreatingFish", &RandomSpawner::CreatingFish);
+  t.Field("TargetPlayer", &RandomSpawner::TargetPlayer);
 });
 
 }  // namespace game

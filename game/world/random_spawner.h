@@ -21,6 +21,9 @@ class RandomSpawner : public eng::Component {
   eng::Vec2 MinSpawn;
   int CountFish = 0;
   std::vector<eng::Ref<eng::GameObject>> CreatingFish;
+  // The submarine of the dive, handed over by the dive set-up or by the generator
+  // that made this spawner.
+  eng::Ref<eng::Transform> TargetPlayer;
 
   void OnTriggerEnter2D(eng::Collider2D* other) override;
   void OnTriggerExit2D(eng::Collider2D* other) override;

@@ -18,6 +18,7 @@
 #include "game/submarine/player_control.h"
 #include "game/submarine/speedometer.h"
 #include "game/weapons/weapoon.h"
+#include "game/world/random_spawner.h"
 #include "hangar/shipped_scene_fixture.h"
 
 using game::BaseTransition;
@@ -99,6 +100,21 @@ TEST_F(ShowSheepTest, TheSubmarineIsWiredToTheCameraGaugesJoystickAndWeapon) {
   ASSERT_NE(gun, nullptr);
   EXPECT_EQ(gun->CurrentBullet.size(), set->ArrayBullet.size());
   EXPECT_NE(set->proceduralGrid.Get(), nullptr);
+}
+
+TEST_F(ShowSheepTest, EveryListedShoalSpawnerIsToldTheSubmarine) {
+  Open("SampleScene");
+  const ShowSheep* shipped = SetUpOfTheDive();
+  game::RandomSpawner* a = scene().CreateObject("ShoalA")->AddComponent<game::RandomSpawner>();
+  game::RandomSpawner* b = scene().CreateObject("ShoalB")->AddComponent<game::RandomSpawner>();
+  ShowSheep* set = scene().CreateObject("SecondSetUp")->AddComponent<ShowSheep>();
+  set->Sheeps = shipped->Sheeps;
+  set->RSpawner = {a, nullptr, b};  // an empty entry is skipped
+  Frames(1);
+  ASSERT_NE(set->sheep.Get(), nullptr);
+  const eng::Transform* sub = set->sheep->GetComponentInChildren<game::PlayerControl>()->transform();
+  EXPECT_EQ(a->TargetPlayer.Get(), sub);
+  EXPECT_EQ(b->TargetPlayer.Get(), sub);
 }
 
 TEST_F(ShowSheepTest, TheRecordLabelShowsTheStoredBestDepthInMetres) {

@@ -163,4 +163,16 @@ TEST_F(MonstrCells, AShoalIsReleasedOneByOneAndRemovedWhenTheSubmarineLeaves) {
   EXPECT_EQ(spawner->CreatingFish.size(), 1u) << "a new entry, a new release";
 }
 
+TEST_F(MonstrCells, AShoalSpawnerMadeFromTheTableKnowsTheSubmarine) {
+  WriteAsset("templates/t/shoal.json", R"({"name": "ShoalPoint", "components": [{"type": "MonstrCellManager"}],
+    "children": [{"name": "Release", "components": [{"type": "RandomSpawner", "ItemPrefab": "templates/t/bare.json",
+      "CountFish": 2}, {"type": "BoxCollider2D", "isTrigger": true, "size": [4, 4]}]}]})");
+  LoadSea({Cell({5, -5}, {Obj("templates/t/shoal.json", {5, -5})})}, {5, -5});
+  Frames(1);
+  ASSERT_EQ(CellAt(0).CreateMonster.size(), 1u);
+  auto* spawner = CellAt(0).CreateMonster[0]->GetComponentInChildren<game::RandomSpawner>();
+  ASSERT_NE(spawner, nullptr);
+  EXPECT_EQ(spawner->TargetPlayer.Get(), sub->transform());
+}
+
 }  // namespace
