@@ -2,8 +2,11 @@
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
+
+Json FieldCodec<AudioClipRef>::Write(const AudioClipRef& r) { return r.clip ? Json(r.clip->Path()) : Json(nullptr); }
 
 void FieldCodec<AudioClipRef>::Read(AudioClipRef& out, const Json& j, ReadContext& ctx) {
   if (j.is_null()) {

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/voice.h"
 #include "engine/core/component.h"
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace eng {
 
@@ -18,7 +18,7 @@ struct AudioClipRef {
 template <>
 struct FieldCodec<AudioClipRef> : PlainCopy<AudioClipRef> {
   static void Read(AudioClipRef& out, const Json& j, ReadContext& ctx);
-  static Json Write(const AudioClipRef& r) { return r.clip ? Json(r.clip->Path()) : Json(nullptr); }
+  static Json Write(const AudioClipRef& r);
 };
 
 // Plays one clip on the current audio device. Sounds stop with the component.

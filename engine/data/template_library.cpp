@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/object_builder.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 namespace {
@@ -53,6 +54,8 @@ void TemplateLibrary::UnloadAll() {
   lib.loaded.clear();
   lib.store = std::make_unique<Scene>("(templates)", false);
 }
+
+Json FieldCodec<TemplateRef>::Write(const TemplateRef& r) { return r.prototype ? Json(r.path) : Json(nullptr); }
 
 void FieldCodec<TemplateRef>::Read(TemplateRef& out, const Json& j, ReadContext& ctx) {
   if (j.is_null()) {

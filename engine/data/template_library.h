@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace eng {
+
+class GameObject;
 
 // Templates are object hierarchies in assets/templates/*.json (one object, in the
 // scene file's object form). Each is loaded once per process into a hidden store
@@ -26,7 +28,7 @@ struct TemplateRef {
 template <>
 struct FieldCodec<TemplateRef> : PlainCopy<TemplateRef> {
   static void Read(TemplateRef& out, const Json& j, ReadContext& ctx);
-  static Json Write(const TemplateRef& r) { return r.prototype ? Json(r.path) : Json(nullptr); }
+  static Json Write(const TemplateRef& r);
 };
 
 }  // namespace eng

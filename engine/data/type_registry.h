@@ -16,15 +16,13 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/data/data_error.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace eng {
-
-using Json = nlohmann::json;
 
 class GameObject;
 class Scene;
 class DataAsset;
-class RecordVisitor;  // engine/data/record.h
 
 // Where a value is being read: the file and the JSON pointer inside it, for errors,
 // and the ids of the file's objects, for references.
@@ -168,10 +166,7 @@ class TypeRegistry {
   static void CopyFields(const TypeInfo& type, void* dst, const void* src, const CloneMap& map);
 };
 
-// ---- field codecs: how one C++ type reads from, writes to and copies within JSON ----
-
-template <class T, class = void>
-struct FieldCodec;
+// ---- field codecs ----
 
 template <class T>
 void ReadValue(T& out, const Json& j, ReadContext& ctx) {
@@ -185,11 +180,6 @@ template <class T>
 void CopyValue(T& dst, const T& src, const CloneMap& map) {
   FieldCodec<T>::Copy(dst, src, map);
 }
-
-template <class T>
-struct PlainCopy {
-  static void Copy(T& dst, const T& src, const CloneMap&) { dst = src; }
-};
 
 template <>
 struct FieldCodec<bool> : PlainCopy<bool> {
@@ -243,12 +233,6 @@ struct FieldCodec<std::string> : PlainCopy<std::string> {
     out = j.get<std::string>();
   }
   static Json Write(const std::string& v) { return v; }
-};
-
-// Enumerations read as their integer value, or by name where EnumNames is specialised.
-template <class E>
-struct EnumNames {
-  static constexpr std::array<const char*, 0> names{};
 };
 
 template <class E>
@@ -407,13 +391,6 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_default_cons
   }
   static Json Write(const T& v) { return TypeRegistry::WriteFields(Info(), &v); }
   static void Copy(T& dst, const T& src, const CloneMap& map) { TypeRegistry::CopyFields(Info(), &dst, &src, map); }
-};
-
-// Which field types hold records that record references can point at; specialised
-// in engine/data/record.h.
-template <class F, class = void>
-struct RecordWalk {
-  static constexpr bool kWalks = false;
 };
 
 // ---- registration ----

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"

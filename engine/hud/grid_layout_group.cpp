@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/rect_transform.h"
 
 namespace eng {

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/hud/alignment.h"
 
 namespace eng {

@@ -1,5 +1,6 @@
 #include "engine/hud/image.h"
 
+#include "engine/data/type_registry.h"
 #include "engine/hud/hud_draw.h"
 #include "engine/hud/hud_tree.h"
 #include "engine/render/render_device.h"

@@ -3,8 +3,11 @@
 #include <filesystem>
 
 #include "engine/data/asset_path.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
+
+Json FieldCodec<Picture>::Write(const Picture& p) { return p.empty() ? Json(nullptr) : Json(p.path); }
 
 void FieldCodec<Picture>::Read(Picture& out, const Json& j, ReadContext& ctx) {
   if (j.is_null()) {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace eng {
 
@@ -19,7 +19,7 @@ struct Picture {
 template <>
 struct FieldCodec<Picture> : PlainCopy<Picture> {
   static void Read(Picture& out, const Json& j, ReadContext& ctx);
-  static Json Write(const Picture& p) { return p.empty() ? Json(nullptr) : Json(p.path); }
+  static Json Write(const Picture& p);
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/type_registry.h"
 #include "engine/hud/hud_draw.h"
 #include "engine/hud/hud_tree.h"
 #include "engine/render/render_device.h"

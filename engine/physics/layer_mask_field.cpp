@@ -1,5 +1,6 @@
 #include "engine/physics/layer_mask_field.h"
 
+#include "engine/data/type_registry.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_system.h"

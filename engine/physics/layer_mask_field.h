@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 #include "engine/physics/layer_mask.h"
 
 namespace eng {

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/data/type_registry.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/render_device.h"
 
@@ -31,6 +32,8 @@ uint64_t SplitMix(uint64_t& state) {
 }
 
 }  // namespace
+
+Json FieldCodec<FloatRange>::Write(FloatRange r) { return r.min == r.max ? Json(r.min) : Json::array({r.min, r.max}); }
 
 void FieldCodec<FloatRange>::Read(FloatRange& out, const Json& j, ReadContext& ctx) {
   float a = 0, b = 0;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
@@ -23,7 +23,7 @@ struct FloatRange {
 template <>
 struct FieldCodec<FloatRange> : PlainCopy<FloatRange> {
   static void Read(FloatRange& out, const Json& j, ReadContext& ctx);
-  static Json Write(FloatRange r) { return r.min == r.max ? Json(r.min) : Json::array({r.min, r.max}); }
+  static Json Write(FloatRange r);
 };
 
 // COUNT particles at once, TIME seconds into every cycle.

@@ -4,6 +4,7 @@
 
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/type_registry.h"
 #include "engine/render/texture_cache.h"
 
 namespace eng {
@@ -32,6 +33,8 @@ Sprite Sprite::Load(const std::string& path) {
   s.natural_ = Probes().NaturalSize(file);
   return s;
 }
+
+Json FieldCodec<Sprite>::Write(const Sprite& s) { return s ? Json(s.path()) : Json(nullptr); }
 
 void FieldCodec<Sprite>::Read(Sprite& out, const Json& j, ReadContext& ctx) {
   if (j.is_null()) {

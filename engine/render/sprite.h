@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace eng {
 
@@ -36,7 +36,7 @@ class Sprite {
 template <>
 struct FieldCodec<Sprite> : PlainCopy<Sprite> {
   static void Read(Sprite& out, const Json& j, ReadContext& ctx);
-  static Json Write(const Sprite& s) { return s ? Json(s.path()) : Json(nullptr); }
+  static Json Write(const Sprite& s);
 };
 
 }  // namespace eng

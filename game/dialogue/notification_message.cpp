@@ -1,6 +1,7 @@
 #include "game/dialogue/notification_message.h"
 
 #include "engine/core/game_object.h"
+#include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "game/core/event_names.h"
 

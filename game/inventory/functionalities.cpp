@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "engine/hud/screen.h"
 #include "game/core/event_names.h"

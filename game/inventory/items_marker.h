@@ -2,7 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 #include "engine/physics/collider_2d.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace game {
 
@@ -13,14 +13,6 @@ struct Vec2Int {
 
 template <>
 struct eng::FieldCodec<game::Vec2Int> : eng::PlainCopy<game::Vec2Int> {
-  static void Read(game::Vec2Int& out, const Json& j, ReadContext& ctx) {
-    long double x = 0, y = 0;
-    auto whole = [](const Json& v, long double& n) {
-      return v.is_number_integer() && eng::detail::WholeNumberIn(v, 0, std::numeric_limits<int>::max(), n);
-    };
-    if (!j.is_array() || j.size() != 2 || !whole(j[0], x) || !whole(j[1], y))
-      ctx.Fail("[columns, rows] as two whole numbers, none negative", j);
-    out = {static_cast<int>(x), static_cast<int>(y)};
-  }
-  static Json Write(game::Vec2Int v) { return Json::array({v.x, v.y}); }
+  static void Read(game::Vec2Int& out, const Json& j, ReadContext& ctx);
+  static Json Write(game::Vec2Int v);
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/instantiate.h"
+#include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/core/random.h"

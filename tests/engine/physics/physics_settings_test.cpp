@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/data_error.h"
 #include "engine/physics/physics_settings.h"
 #include "engine/physics/physics_world.h"
