@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/data/instantiate.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/event_system.h"
 #include "engine/render/camera.h"
 #include "game/base/pointer_ground.h"
