@@ -10,12 +10,12 @@
 #include "engine/input/input_devices.h"
 #include "engine/store/settings.h"
 #include "game/core/manager_game.h"
-#include "support/engine_fixture.h"
+#include "support/hud_scene_fixture.h"
 
 // The shipped menu, achievements, attempts and death screens in a private assets
 // folder with its own store, beside a dive "SampleScene" that holds only the shipped
 // pause panel, and a 1280 x 720 screen.
-class MenuTest : public EngineTest {
+class MenuTest : public HudSceneTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -39,22 +39,6 @@ class MenuTest : public EngineTest {
     eng::Settings::Close();
     Forget();
   }
-  static void ReleaseInput() {
-    eng::InputDevices::Get().Reset();
-    eng::InputSystem::Update();
-  }
-
-  eng::Settings& store() { return eng::Settings::Get(); }
-  // Opens scene NAME at once and runs its first frame.
-  void Open(const std::string& name) {
-    engine().LoadSceneNow(name);
-    Frames(1);
-  }
-  template <class T>
-  T* Get(const std::string& object) {
-    eng::GameObject* o = scene().Find(object);
-    return o ? o->GetComponent<T>() : nullptr;
-  }
   // A press and release of CONTROL, a frame each, then the frame in which a load lands.
   void Press(eng::InputControl control) {
     eng::InputDevices::Get().SetControl(control, true);
@@ -63,12 +47,4 @@ class MenuTest : public EngineTest {
     Frames(1);
   }
   void PressBack() { Press(eng::InputControl::Key(SDL_SCANCODE_ESCAPE)); }
-  // A finger down and up on the centre of the named HUD object.
-  void Tap(const std::string& object) {
-    eng::Vec2 at = Get<eng::RectTransform>(object)->ScreenCenter();
-    eng::EventSystem::Get().PointerDown(0, at);
-    Frames(1);
-    eng::EventSystem::Get().PointerUp(0, at);
-    Frames(1);
-  }
 };

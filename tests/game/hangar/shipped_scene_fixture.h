@@ -12,10 +12,10 @@
 #include "engine/store/settings.h"
 #include "game/base/base_transition.h"
 #include "game/core/manager_game.h"
-#include "support/engine_fixture.h"
+#include "support/hud_scene_fixture.h"
 
 // The game's shipped scenes on a 1280 x 720 screen, silent, with a private store.
-class ShippedSceneTest : public EngineTest {
+class ShippedSceneTest : public HudSceneTest {
  protected:
   void SetUp() override {
     // The project's physics settings are read once, by the first engine.
@@ -39,32 +39,6 @@ class ShippedSceneTest : public EngineTest {
     eng::EventBus::Reset();
     game::BaseTransition::ResetForNewProcess();
     Forget();
-  }
-  static void ReleaseInput() {
-    eng::InputDevices::Get().Reset();
-    eng::InputSystem::Update();
-  }
-
-  eng::Settings& store() { return eng::Settings::Get(); }
-  // Opens scene NAME at once and runs its first frame.
-  void Open(const std::string& name) {
-    engine().LoadSceneNow(name);
-    Frames(1);
-  }
-  template <class T>
-  T* Get(const std::string& object) {
-    eng::GameObject* o = scene().Find(object);
-    return o ? o->GetComponent<T>() : nullptr;
-  }
-  // A finger down and up on the centre of the named HUD object.
-  void Tap(const std::string& object) {
-    eng::RectTransform* rect = Get<eng::RectTransform>(object);
-    ASSERT_NE(rect, nullptr) << object;
-    eng::Vec2 at = rect->ScreenCenter();
-    eng::EventSystem::Get().PointerDown(0, at);
-    Frames(1);
-    eng::EventSystem::Get().PointerUp(0, at);
-    Frames(1);
   }
 
   eng::SilentAudioDevice* audio_ = nullptr;
