@@ -6,6 +6,21 @@ namespace game {
 
 MissionManager* MissionManager::Instance = nullptr;
 
+int MissionManager::CurrentMission() const {
+  if (CurrentChamber < 0 || CurrentChamber >= static_cast<int>(GameStoryLine.size())) return -1;
+  return GameStoryLine[CurrentChamber].CurrentMission;
+}
+
+int MissionManager::CurrentActiveOBJ() const {
+  const int mission = CurrentMission();
+  if (mission < 0 || mission >= static_cast<int>(GameStoryLine[CurrentChamber].actionMissions.size())) return -1;
+  return GameStoryLine[CurrentChamber].actionMissions[mission].currentActiveOBJ;
+}
+
+ActionObject* MissionManager::CurrentStep() {
+  return FindStep(GameStoryLine, CurrentChamber, CurrentMission(), CurrentActiveOBJ());
+}
+
 void MissionManager::Awake() {
   if (!Instance)
     Instance = this;

@@ -18,6 +18,14 @@ class MissionManager : public eng::Component {
   eng::AssetRef<MissionStatus> GameStory;  // a story-line asset; the game plays GameStoryLine
   std::vector<Chapter> GameStoryLine;
 
+  // CurrentMission of chapter CurrentChamber, and currentActiveOBJ of that mission; -1
+  // when CurrentChamber or the mission designates none.
+  int CurrentMission() const;
+  int CurrentActiveOBJ() const;
+  // The current step: step CurrentActiveOBJ of mission CurrentMission of chapter
+  // CurrentChamber, or null when the story has no such step (the chapter is complete).
+  ActionObject* CurrentStep();
+
   void Awake() override;
   void OnDestroy() override;
 };
