@@ -131,9 +131,9 @@ void Generator::Populate(int index) {
       ++object.CountRegenerate;
     }
     if (!object.Monster) break;
-    // Unturned: the templates are drawn upright and facing right, so a quarter turn
-    // would stand every fish on its tail.
-    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, 0);
+    // The templates are authored for this quarter turn: their art and sight stand
+    // turned back on the root, so the copy swims level.
+    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, kCopyTurn);
     cell.CreateMonster.emplace_back(copy);
     rescan.Add(*copy);
     for (RandomSpawner* shoal : copy->GetComponentsInChildren<RandomSpawner>(true)) shoal->TargetPlayer = Player;

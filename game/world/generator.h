@@ -32,6 +32,9 @@ class Generator : public eng::Component {
   // Every population of a table cell appends that cell; only the editor view reads it.
   std::vector<eng::RecordRef<CellGameArea>> ActiveCell;
 
+  // Degrees about z of every copy made from the table.
+  static constexpr float kCopyTurn = 90;
+
   // The probe cells of the latest rebuild, shared by all generators.
   static std::vector<CellGameArea> probeArea;
 

@@ -53,7 +53,7 @@ TEST_F(GeneratorTest, OnlyAChangeOfCellRebuilds) {
   Frames(1);
   EXPECT_EQ(events, std::vector<std::string>{"MoveProbeArea"});
   EXPECT_EQ(Made(), std::vector<std::string>{"Thing"});
-  EXPECT_EQ(scene().Find("Thing")->transform()->angle(), 0) << "copies stand as their templates are drawn";
+  EXPECT_EQ(scene().Find("Thing")->transform()->angle(), 90) << "every copy is turned a quarter about z";
   EXPECT_EQ(scene().Find("Thing")->transform()->position(), (eng::Vec3{4, -4, 0}));
   for (eng::Vec2 p : {eng::Vec2{9, -1}, {1, -9}, {5, -5}}) MoveSub(p);
   EXPECT_EQ(events.size(), 1u) << "still in the same cell";
