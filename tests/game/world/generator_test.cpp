@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+
 #include "engine/core/log.h"
 #include "game/world/cell_grid.h"
 #include "world/world_fixture.h"
@@ -32,6 +36,23 @@ TEST(CellGrid, IdsWriteTheirDigitGroupsOneAfterTheOther) {
   EXPECT_EQ(ProbeId({1'000'000, 0}), 0) << "eight digits do not make an ID";
   EXPECT_EQ(game::CellGameArea(eng::Vec3{23, -7, 0}, 10).ID, 1'250'2'50);
   EXPECT_EQ(game::CellGameArea(std::array<int, 2>{3, 4}, 10, 2).Coordinate, (eng::Vec2{35, -45}));
+}
+
+// The ID read, as the rule says, from the pieces written out as text: for centres of
+// every size and sign, halves and near-halves included.
+TEST(CellGrid, IdsMatchTheirDigitTextForCentresOfEverySize) {
+  auto text = [](eng::Vec2 c) {
+    auto group = [](float v) { return std::to_string(static_cast<long long>(std::fabs(std::nearbyint(10.0f * v)))); };
+    return std::stoll((c.x >= 0 ? "1" : "2") + group(c.x) + (c.y >= 0 ? "1" : "2") + group(c.y));
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  for (int i = 0; i < 20000; ++i) {
+    const float scale = std::pow(10.0f, static_cast<float>(i % 6));
+    const eng::Vec2 c{unit(random) * scale, unit(random) * scale};
+    const eng::Vec2 half{std::round(c.x * 10) / 10 + 0.05f, std::round(c.y * 10) / 10 - 0.05f};
+    for (eng::Vec2 p : {c, half}) ASSERT_EQ(ProbeId(p), text(p)) << p.x << ", " << p.y;
+  }
 }
 
 class GeneratorTest : public WorldTest {};
