@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "window_run.h"
 
 namespace {
 
@@ -56,30 +56,18 @@ std::multiset<std::string> Carried(const json& state) {
 // put to sea again at the base's spawn point. The dive's base lies 1,260 m out; the
 // test moves it beside the pier, where a few seconds of swimming reach its gate.
 TEST(BaseTrip, FromTheMenuIntoTheBaseAndBackToSeaAtItsSpawnPoint) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
+  if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
   TempDir dir;
-  namespace fs = std::filesystem;
-  fs::copy(SHEEP_ASSETS_DIR, dir.path() / "assets", fs::copy_options::recursive);
-  const fs::path scenePath = dir.path() / "assets/scenes/SampleScene.json";
-  json scene = Load(scenePath);
   bool moved = false;
-  for (json& o : scene["objects"])
-    if (o.value("template", "") == "templates/base/home_base.json") {
-      o["position"] = {kBaseX, kBaseY};
-      moved = true;
-    }
+  const int code = PlayInWindow(dir, "", "base_trip.json", [&](json& dive) {
+    for (json& o : dive["objects"])
+      if (o.value("template", "") == "templates/base/home_base.json") {
+        o["position"] = {kBaseX, kBaseY};
+        moved = true;
+      }
+  });
   ASSERT_TRUE(moved) << "the dive scene holds the home base";
-  std::ofstream(scenePath) << scene.dump(1);
-
-  const std::string script = std::string(SHEEP_ASSETS_DIR) + "/../tests/e2e/scripts/base_trip.json";
-  // As in the other window test: the X display's drivers leave allocations behind that
-  // no suppression can name.
-  const std::string cmd = "cd " + dir.path().string() + " && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
-                          SHEEP_BINARY_DIR + "/sheep --assets " + (dir.path() / "assets").string() +
-                          " --size 1280x720 --store s.db --script " + script + " >log.txt 2>&1";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  ASSERT_EQ(code, 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
 
   const json dive = Load(dir.path() / "dive.json"), docking = Load(dir.path() / "docking.json");
   const json undocked = Load(dir.path() / "undocked.json"), base = Load(dir.path() / "base.json");
