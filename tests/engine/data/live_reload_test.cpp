@@ -9,6 +9,8 @@
 #include "engine/data/data_asset.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/template_library.h"
+#include "engine/hud/event_system.h"
+#include "engine/hud/reload_panel.h"
 #include "support/engine_fixture.h"
 
 using namespace eng;
@@ -176,6 +178,42 @@ TEST_F(LiveReloads, ProjectSettingsFilesAreReadAgainAndABrokenOneStopsTheReload)
   EXPECT_FALSE(engine().ReloadNow());
   EXPECT_EQ(log.Count(LogLevel::Error, "data/physics.json"), 1);
   EXPECT_EQ(shop()->shelves, 3);
+}
+
+// The panel tells why the last reload failed, and goes with the next good one, a tap,
+// or its time.
+TEST_F(LiveReloads, TheErrorPanelShowsAFailureUntilAGoodReloadATapOrItsTime) {
+  ReloadPanel& panel = ReloadPanel::Get();
+  EXPECT_FALSE(panel.Shown());
+  const std::string good = ShopScene(3);
+  auto fail = [&] {
+    WriteAsset("scenes/Shop.json", "{\"objects\": 3}");
+    engine().Reload();
+    Frames(1);
+    WriteAsset("scenes/Shop.json", good);
+  };
+
+  fail();
+  ASSERT_TRUE(panel.Shown());
+  EXPECT_EQ(panel.Text(), engine().lastReload().error);
+  EXPECT_NE(panel.Text().find("scenes/Shop.json: at /objects"), std::string::npos) << panel.Text();
+  engine().Reload();
+  Frames(1);
+  EXPECT_FALSE(panel.Shown()) << "a good reload";
+  EXPECT_TRUE(panel.Text().empty());
+
+  fail();
+  Time::timeScale = 0;
+  Frames(static_cast<int>(ReloadPanel::kShowSeconds * 60) - 10);
+  EXPECT_TRUE(panel.Shown()) << "real time counts, even with the time flow stopped";
+  Frames(20);
+  EXPECT_FALSE(panel.Shown()) << "its time";
+
+  fail();
+  EventSystem::Get().PointerDown(0, {5, 5});
+  Frames(1);
+  EventSystem::Get().PointerUp(0, {5, 5});
+  EXPECT_FALSE(panel.Shown()) << "a tap";
 }
 
 }  // namespace
