@@ -61,7 +61,9 @@ bool AssetWatcher::Drain() {
       const auto* e = reinterpret_cast<const inotify_event*>(buffer.data() + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
       const std::string name = e->len ? e->name : "";
-      if (e->mask & IN_ISDIR) {
+      if (e->mask & IN_Q_OVERFLOW) {
+        changed = true;  // events were lost: something may have changed
+      } else if (e->mask & IN_ISDIR) {
         // A folder made or moved in may already hold files: they count too.
         auto folder = folders_.find(e->wd);
         if (folder != folders_.end() && (e->mask & (IN_CREATE | IN_MOVED_TO))) Watch(folder->second / name);
