@@ -439,7 +439,7 @@ const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("input actio
     std::string relative = std::string(kInputFolder) + "/" + entry.path().filename().string();
     if (!Checked().count(relative)) InputActionAsset::Load(relative)->Destroy();
   }
-});
+}, {std::string(kInputFolder) + "/"});
 
 }  // namespace
 

@@ -155,7 +155,8 @@ ProjectCache& Cache() {
 }
 
 const bool stateRegistered [[maybe_unused]] = ProcessState::Register("physics settings", [] { Cache() = {}; });
-const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("physics settings", [] { PhysicsSettings::Project(); });
+const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register(
+    "physics settings", [] { PhysicsSettings::Project(); }, {kProjectFile});
 
 }  // namespace
 
