@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "app/asset_folder.h"
@@ -48,17 +49,27 @@ class Collector {
   void Failed(const eng::DataError& e) {
     if (reported_.insert(e.file()).second) report_.errors.push_back(e.what());
   }
-  void Try(const std::function<void()>& load) {
+  // Loads FILE. An error of another file that FILE names waits: that file is checked
+  // on its own too and then told at its own place, without the chain of names.
+  void Try(const std::string& file, const std::function<void()>& load) {
     try {
       load();
     } catch (const eng::DataError& e) {
-      Failed(e);
+      if (e.file() == file)
+        Failed(e);
+      else
+        named_.emplace(e.file(), e);
     }
+  }
+  // The named files that were not checked on their own (outside the usual folders).
+  void FlushNamed() {
+    for (const auto& [file, e] : named_) Failed(e);
   }
 
  private:
   DataCheckReport& report_;
   std::set<std::string> reported_;
+  std::map<std::string, eng::DataError> named_;
 };
 
 }  // namespace
@@ -73,11 +84,11 @@ DataCheckReport CheckData() {
   for (const std::string& file : JsonFiles("data", true)) {
     if (eng::ProjectFiles::Reads(file)) continue;
     ++report.dataAssets;
-    collect.Try([&] { eng::Assets::LoadAny(file); });
+    collect.Try(file, [&] { eng::Assets::LoadAny(file); });
   }
   for (const std::string& file : JsonFiles("templates", true)) {
     ++report.templates;
-    collect.Try([&] { eng::TemplateLibrary::Load(file); });
+    collect.Try(file, [&] { eng::TemplateLibrary::Load(file); });
   }
   const std::vector<std::string> scenes = JsonFiles("scenes", false);
   // A mistyped folder must not pass for a sound one.
@@ -87,8 +98,9 @@ DataCheckReport CheckData() {
   for (const std::string& file : scenes) {
     ++report.scenes;
     const std::string name = fs::path(file).stem().string();
-    collect.Try([&] { eng::BuildSceneFromFile(name); });
+    collect.Try(file, [&] { eng::BuildSceneFromFile(name); });
   }
+  collect.FlushNamed();
   return report;
 }
 
