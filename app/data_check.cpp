@@ -80,7 +80,7 @@ DataCheckReport CheckData() {
   eng::AudioDevice::UseSilent();
   eng::Engine engine;
   // Settings first: scenes and templates name their layers and events.
-  report.settingsLoaders = eng::ProjectFiles::LoadEach([&](const eng::DataError& e) { collect.Failed(e); });
+  report.settingsFiles = eng::ProjectFiles::LoadEach([&](const eng::DataError& e) { collect.Failed(e); });
   for (const std::string& file : JsonFiles("data", true)) {
     if (eng::ProjectFiles::Reads(file)) continue;
     ++report.dataAssets;
@@ -110,7 +110,7 @@ int RunDataCheck(const std::string& assets) {
   for (const std::string& error : report.errors) std::fprintf(stderr, "sheep: %s\n", error.c_str());
   const std::string counted = std::to_string(report.scenes) + " scenes, " + std::to_string(report.templates) +
                               " templates, " + std::to_string(report.dataAssets) + " data assets and " +
-                              std::to_string(report.settingsLoaders) + " kinds of settings files in " +
+                              std::to_string(report.settingsFiles) + " settings files in " +
                               eng::AssetRoot().string();
   if (!report.errors.empty()) {
     std::fprintf(stderr, "sheep: %zu broken %s among %s\n", report.errors.size(),

@@ -7,7 +7,7 @@ namespace app {
 // What a check of the assets folder found.
 struct DataCheckReport {
   std::vector<std::string> errors;  // one DataError message a line, each broken file once
-  int settingsLoaders = 0, dataAssets = 0, templates = 0, scenes = 0;
+  int settingsFiles = 0, dataAssets = 0, templates = 0, scenes = 0;
 };
 
 // Loads every settings file, data asset (tables, story, dialogue trees, item

@@ -57,6 +57,9 @@ struct Broken {
   const char* message;  // the whole line after "sheep: "
 };
 
+constexpr const char* kBadInput =
+    R"({"name": "_Controls", "maps": [{"name": "Main", "actions": [{"name": "Fire1", "id": "f", "type": "Buton"}]}]})";
+
 // One of each kind. The coin is named by the dive's scene and the physics layers by
 // every scene: neither of those is blamed for them.
 const Broken kBroken[] = {
@@ -70,6 +73,13 @@ const Broken kBroken[] = {
     {"data/physics.json", R"({"velocityIterations": 0})",
      "data/physics.json: at /velocityIterations: expected an integer from 1 to 100, found an integer 0"},
     {"data/notes.json", R"({"itemID": "Fuel"})", "data/notes.json: at /type: expected the asset's type name"},
+    // Two files of one settings folder.
+    {"data/input/Controls.json", kBadInput,
+     "data/input/Controls.json: at /maps/0/actions/0/type: expected one of Value, Button, PassThrough, found a "
+     "string \"Buton\""},
+    {"data/input/_Controls.json", kBadInput,
+     "data/input/_Controls.json: at /maps/0/actions/0/type: expected one of Value, Button, PassThrough, found a "
+     "string \"Buton\""},
 };
 
 TEST(DataCheck, EveryBrokenFileIsToldOnceAtItsOwnPlace) {
@@ -86,7 +96,7 @@ TEST(DataCheck, EveryBrokenFileIsToldOnceAtItsOwnPlace) {
     EXPECT_EQ(found, 1) << b.file << "\n" << r.err;
   }
   ASSERT_EQ(lines.size(), std::size(kBroken) + 1) << "each broken file once, then the summary\n" << r.err;
-  EXPECT_NE(lines.back().find("5 broken files among "), std::string::npos) << lines.back();
+  EXPECT_NE(lines.back().find("7 broken files among "), std::string::npos) << lines.back();
   EXPECT_EQ(r.out, "");
 }
 
