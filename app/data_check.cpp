@@ -29,7 +29,8 @@ std::vector<std::string> JsonFiles(const std::string& folder, bool recursive) {
   const fs::path root = eng::AssetRoot();
   std::error_code ec;
   auto take = [&](const fs::directory_entry& entry) {
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".json")
+    std::error_code kind;
+    if (entry.is_regular_file(kind) && entry.path().extension() == ".json")
       out.push_back(entry.path().lexically_relative(root).generic_string());
   };
   if (recursive) {

@@ -14,7 +14,7 @@ struct DataCheckReport {
 // definitions), template and scene under the current assets folder, following
 // every reference they make, and collects the errors. A file is read the way the
 // game reads it, so it stops at its first error; every broken file is reported,
-// each once, at its own place. Needs no engine running: it makes its own.
+// each once, at its own place. Call it with no engine alive: it makes its own.
 DataCheckReport CheckData();
 
 // `sheep --check [--assets DIR]`: checks ASSETS (or the folder the game would
