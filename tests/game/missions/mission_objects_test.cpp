@@ -146,6 +146,24 @@ TEST_F(MissionObjects, AMissionObjectWithoutAStepIgnoresItsTrigger) {
   EXPECT_TRUE(Sub()->CanRotate);
 }
 
+TEST_F(MissionObjects, ASecondTriggerAreaForwardsToItsMissionObject) {
+  LoadStory(R"({"WorkPiece": "target", "WhatToDo": "GetThere"}, {"WhatToDo": "Take"})",
+            R"(, {"id": "target", "template": "templates/missions/mission_object.json", "position": [20, -10],
+                  "components": [{"type": "MissionOBJ", "missionOBJ": )" + StepRef(0) + R"(, "timedelay": 0.3}]},
+                 {"name": "Gate", "position": [0, -30], "components": [
+                  {"type": "CircleCollider2D", "isTrigger": true, "radius": 2}, {"type": "MissionColider", "my": "target"}]})");
+  Sub()->missionTarget = scene().Find("MissionTarget")->transform();
+  MoveSub({0, -30});
+  Step();
+  EXPECT_FALSE(Sub()->missionTarget);
+  Seconds(0.26);
+  EXPECT_TRUE(stepsDone.empty());
+  Seconds(0.06);
+  EXPECT_EQ(stepsDone, std::vector<bool>{true});
+  EXPECT_TRUE(StoryStep(0).Deactivate);
+  EXPECT_TRUE(SubObject()->GetComponent<eng::Rigidbody2D>()->simulated()) << "no pull without StopMoving";
+}
+
 // The zone is 60 x 30 around (0, -10); the submarine leaves it at x = 40.
 TEST_F(MissionObjects, LeavingTheZoneWarnsThreeTimesAndKillsAtSixSecondsUnlessTheSubmarineComesBack) {
   const std::string kWarning = "ПОКИНУЛИ ЗОНУ ЗАДАНИЯ";
@@ -237,8 +255,7 @@ TEST_F(MissionObjects, ATorpedoBlastBreaksAGratingAndCompletesItsKillStep) {
   LoadStory(R"({"WorkPiece": "grating", "WhatToDo": "Kill"}, {"WhatToDo": "Take"})",
             R"(, {"id": "grating", "template": "templates/missions/grating.json", "position": [10, -10],
                   "components": [{"type": "FenceGrating", "missionOBJ": )" + StepRef(0) + R"(}]},
-                 {"id": "loose", "name": "Loose", "template": "templates/missions/grating.json", "position": [10, -30],
-                  "children": [{"name": "Break", "components": [{"type": "PoolSpawner", "spawnerName": "LooseBreak"}]}]})",
+                 {"id": "loose", "name": "Loose", "template": "templates/missions/grating.json", "position": [10, -30]})",
             {-20, -10});
   eng::Ref<eng::GameObject> grating(scene().Find("Grating"));
   eng::InstantiatePath("templates/weapons/torpedo.json", {6, -10, 0});
