@@ -8,7 +8,7 @@
 #include "engine/hud/image.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/submarine/player_control.h"
-#include "missions/story_fixture.h"
+#include "missions/story_scene_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/data/data_error.h"
 #include "game/creatures/motor_board.h"
 #include "game/submarine/player_control.h"
-#include "missions/story_fixture.h"
+#include "missions/story_scene_fixture.h"
 
 namespace {
 
