@@ -95,7 +95,8 @@ TEST_F(MissionManagerTest, TheChaptersLastStepShowsBothPanelsAndActivatesNothing
   EXPECT_EQ(PanelText("ChapterEnd", "Title"), "Глава завершена");
   EXPECT_EQ(events, (std::vector<std::string>{"OnDeactivateActiveOBJ true", "OnMissionComplete"}));
   // Closed with its cross, it comes back with every later step event; the mission is not announced again.
-  Child("MissionPanels", "ChapterEnd")->SetActive(false);
+  Tap("MissionPanels", "ChapterEnd/Close");
+  EXPECT_FALSE(PanelShown("ChapterEnd"));
   Done(false);
   EXPECT_TRUE(PanelShown("ChapterEnd"));
   EXPECT_EQ(events.size(), 3u);
