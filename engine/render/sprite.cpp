@@ -11,7 +11,8 @@ namespace eng {
 namespace {
 
 // Reads files and SVG sizes without a renderer; keyed by absolute path, so that a
-// change of the asset root (tests) never finds a stale answer.
+// change of the asset root (tests) never finds a stale answer. A relative root is
+// made absolute here: the cache would put the root before a relative path again.
 TextureCache& Probes() {
   static auto* cache = new TextureCache(nullptr);
   return *cache;
@@ -19,7 +20,7 @@ TextureCache& Probes() {
 
 std::string Absolute(const std::string& path) {
   std::filesystem::path p(path);
-  return (p.is_absolute() ? p : AssetPath(path)).string();
+  return (p.is_absolute() ? p : std::filesystem::absolute(AssetPath(path))).string();
 }
 
 }  // namespace
