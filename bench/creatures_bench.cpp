@@ -208,7 +208,7 @@ void BM_Creatures_ChasingOneStep(benchmark::State& state) {
   for (auto _ : state) {
     sea.Step();
     state.PauseTiming();
-    if (!getenv("NORAW")) rawMs += MsPerStep(raw, 1);
+    rawMs += MsPerStep(raw, 1);
     ++rawRounds;
     state.ResumeTiming();
   }
