@@ -13,22 +13,28 @@ bool ParseInt(const std::string& s, int& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: sheep [options]\n"
+  return "Usage: sheep [options]\n"
          "  --headless           run without a window (frames at a fixed 1/60 s, or 1/N with --fps)\n"
          "  --scene NAME         start with assets/scenes/NAME.json\n"
          "  --frames N           stop after N frames (needed with --headless unless a script ends the run)\n"
          "  --store PATH         keep the stored settings in PATH instead of the user's data folder\n"
          "  --dump FILE          write the live state (objects, components, settings) to FILE as JSON at the end\n"
          "  --screenshot FILE    write a PNG of the last frame to FILE\n"
-         "  --size WxH           screen size in pixels (default 1280x720)\n"
+         "  --size WxH           screen size in pixels (default 1280x720, or the window's last size)\n"
          "  --script FILE        play a script of timed steps (see README.md)\n"
          "  --assets DIR         read assets from DIR\n"
          "  --log FILE           append the log to FILE\n"
-         "  --fullscreen         start in full screen\n"
+         "  --fullscreen         start in full screen (else as the last window run left it)\n"
+         "  --no-watch           do not reload when a file under the assets changes (F5 still does)\n"
          "  --seed N             start the random source from N (headless runs default to a fixed seed)\n"
          "  --fps N              frames per second of a headless run (default 60)\n"
+         "  --check              load every scene, template and data file under the assets folder (or --assets DIR),\n"
+         "                       print every error, one a line, and exit with 1 if there is any\n"
+         "  --version            show the version\n"
          "  --help               show this text\n";
 }
+
+std::string VersionText() { return std::string("sheep ") + SHEEP_VERSION + "\n"; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
@@ -46,10 +52,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--no-watch") {
+      o.watch = false;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
     } else if (a == "--frames") {
@@ -93,6 +105,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--size needs WIDTHxHEIGHT in pixels, such as 1280x720; '" + v + "' is not one";
         return r;
       }
+      o.sizeGiven = true;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;

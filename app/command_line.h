@@ -14,13 +14,17 @@ struct AppOptions {
   std::string dump;           // write the live state here at the end
   std::string screenshot;     // write a PNG of the last frame here
   int width = 1280, height = 720;
+  bool sizeGiven = false;     // --size: not the stored window size
   std::string script;         // play this script of timed steps
   std::string assets;         // another assets folder
   std::string logFile;        // empty: sheep.log beside the store
   bool fullscreen = false;
+  bool watch = true;          // reload live when a file under the assets changes (window runs)
   std::optional<uint64_t> seed;  // none: a fixed seed headless, the system's in a window
   int fps = 60;                  // frames per second of a headless run
   bool help = false;
+  bool version = false;
+  bool check = false;            // check the data files instead of running the game
 };
 
 struct ParseResult {
@@ -30,5 +34,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// "sheep VERSION", the project's version as the build knows it.
+std::string VersionText();
 
 }  // namespace app
