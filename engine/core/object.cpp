@@ -4,28 +4,27 @@
 #include <vector>
 
 namespace eng {
-namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-
-struct Registry {
-  std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the null handle
+struct ObjectRegistry {
+  std::vector<Object::Slot> slots = std::vector<Object::Slot>(1);  // slot 0 is the null handle
   std::vector<uint32_t> free;
   int live = 0;
+
+  void Publish() {
+    Object::slots_ = slots.data();
+    Object::slotCount_ = static_cast<uint32_t>(slots.size());
+  }
 };
 
-Registry& Reg() {
-  static Registry r;
+namespace {
+ObjectRegistry& Reg() {
+  static ObjectRegistry r;
   return r;
 }
-
 }  // namespace
 
 Object::Object() {
-  Registry& r = Reg();
+  ObjectRegistry& r = Reg();
   uint32_t index;
   if (!r.free.empty()) {
     index = r.free.back();
@@ -33,6 +32,7 @@ Object::Object() {
   } else {
     index = static_cast<uint32_t>(r.slots.size());
     r.slots.push_back({});
+    r.Publish();
   }
   r.slots[index].object = this;
   handle_ = {index, r.slots[index].generation};
@@ -40,21 +40,13 @@ Object::Object() {
 }
 
 Object::~Object() {
-  Registry& r = Reg();
+  ObjectRegistry& r = Reg();
   Slot& slot = r.slots[handle_.index];
   assert(slot.object == this && "object slot corrupted");
   slot.object = nullptr;
   ++slot.generation;
   r.free.push_back(handle_.index);
   --r.live;
-}
-
-Object* Object::Lookup(Handle handle) {
-  if (handle.index == 0) return nullptr;
-  Registry& r = Reg();
-  if (handle.index >= r.slots.size()) return nullptr;
-  const Slot& slot = r.slots[handle.index];
-  return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 int Object::LiveCount() { return Reg().live; }

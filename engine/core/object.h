@@ -27,12 +27,27 @@ class Object {
 
   Handle GetHandle() const { return handle_; }
 
-  // The live object behind HANDLE, or null once it is gone.
-  static Object* Lookup(Handle handle);
+  // The live object behind HANDLE, or null once it is gone. Inline: every Ref
+  // dereference comes here.
+  static Object* Lookup(Handle handle) {
+    if (handle.index >= slotCount_) return nullptr;
+    const Slot& slot = slots_[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+  }
   // How many objects are alive in the process (for tests and leaks).
   static int LiveCount();
 
  private:
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+  // The registry's slots (slot 0 stands for the null handle and holds nothing), seen
+  // here as a plain array so that a lookup needs no call and no guard.
+  static inline const Slot* slots_ = nullptr;
+  static inline uint32_t slotCount_ = 0;
+  friend struct ObjectRegistry;
+
   Handle handle_;
 };
 

@@ -85,8 +85,10 @@ class Crowd {
     const float reach = radius + previousReach_;
     const std::int64_t x0 = Coord(at.x - reach), x1 = Coord(at.x + reach);
     int looked = 0;
+    // Rows come in the order of the keys: each row's search starts where the last one stopped.
+    auto from = previous_.begin();
     for (std::int64_t y = Coord(at.y - reach), y1 = Coord(at.y + reach); y <= y1 && looked < kMaxLook; ++y) {
-      auto it = std::lower_bound(previous_.begin(), previous_.end(), Key(x0, y),
+      auto it = std::lower_bound(from, previous_.end(), Key(x0, y),
                                  [](const Member& m, std::int64_t c) { return m.cell < c; });
       for (const std::int64_t last = Key(x1, y); it != previous_.end() && it->cell <= last && looked < kMaxLook;
            ++it, ++looked) {
@@ -98,6 +100,7 @@ class Crowd {
         Vec2 dir = d > 1e-4f ? away / d : Vec2{agent < it->agent ? 1.0f : -1.0f, 0.0f};
         push = push + dir * ((touch - d) / kSeparateIn);
       }
+      from = it;
     }
     float speed = push.Length();
     return speed > maxSpeed && speed > 0 ? push * (maxSpeed / speed) : push;

@@ -338,11 +338,6 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
   --liveBodies_;
 }
 
-bool PhysicsWorld::IsValid(BodyHandle h) const {
-  return h.generation != 0 && h.index < bodies_.size() && bodies_[h.index].generation == h.generation &&
-         bodies_[h.index].body != nullptr;
-}
-
 b2Body* PhysicsWorld::Body(BodyHandle h) const {
   assert(IsValid(h) && "a body handle of a destroyed body or of another world");
   return bodies_[h.index].body;

@@ -177,7 +177,11 @@ class PhysicsWorld {
   BodyHandle CreateBody(const BodyDef& def);
   // Ends the body's contacts and destroys its colliders with it.
   void DestroyBody(BodyHandle body);
-  bool IsValid(BodyHandle body) const;
+  // Inline: every body call of every component checks its handle first.
+  bool IsValid(BodyHandle h) const {
+    return h.generation != 0 && h.index < bodies_.size() && bodies_[h.index].generation == h.generation &&
+           bodies_[h.index].body != nullptr;
+  }
   uint64_t Owner(BodyHandle body) const;
   int BodyCount() const { return liveBodies_; }
 

@@ -15,7 +15,9 @@
 namespace eng {
 namespace {
 
-constexpr std::array<char, 8> kMagic{'S', 'H', 'R', 'A', 'S', 'T', 'R', '1'};
+// The second layout keeps the pixels as the atlas takes them (ARGB8888); the first
+// kept them as RGBA32, and its entries are made anew.
+constexpr std::array<char, 8> kMagic{'S', 'H', 'R', 'A', 'S', 'T', 'R', '2'};
 constexpr std::uint64_t kSeedA = 0x51ED2701A3C4E5F1ull, kSeedB = 0x9B1F0E3D2C4A6871ull;
 constexpr std::uint64_t kSeedPixels = 0x2545F4914F6CDD1Dull;
 // Bounds a header may claim before anything is allocated for it.
@@ -93,8 +95,8 @@ SDL_Surface* RasterDiskCache::Load(std::string_view svgText, int request) const 
       h.contentB != HashBytes(svgText.data(), svgText.size(), kSeedB))
     return nullptr;
   if (h.width == 0 || h.height == 0 || h.width > kLongestSide || h.height > kLongestSide) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height), 32, kFormat);
   if (!surface) return nullptr;
   // A 32-bit surface's rows are packed: the pixels read straight into it.
   const std::size_t bytes = static_cast<std::size_t>(surface->pitch) * h.height;
@@ -109,24 +111,23 @@ SDL_Surface* RasterDiskCache::Load(std::string_view svgText, int request) const 
 
 bool RasterDiskCache::Store(std::string_view svgText, int request, SDL_Surface* surface) const {
   if (folder_.empty() || !surface) return false;
-  SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
-                          ? surface
-                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return false;
-  const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
-  std::vector<char> pixels(row * rgba->h);
-  for (int y = 0; y < rgba->h; ++y)
-    std::memcpy(pixels.data() + y * row, static_cast<const char*>(rgba->pixels) + y * rgba->pitch, row);
+  SDL_Surface* packed =
+      surface->format->format == kFormat ? surface : SDL_ConvertSurfaceFormat(surface, kFormat, 0);
+  if (!packed) return false;
+  const std::size_t row = static_cast<std::size_t>(packed->w) * 4;
+  std::vector<char> pixels(row * packed->h);
+  for (int y = 0; y < packed->h; ++y)
+    std::memcpy(pixels.data() + y * row, static_cast<const char*>(packed->pixels) + y * packed->pitch, row);
   Header h{kMagic,
            RasteriserVersion(),
            static_cast<std::uint32_t>(request),
-           static_cast<std::uint32_t>(rgba->w),
-           static_cast<std::uint32_t>(rgba->h),
+           static_cast<std::uint32_t>(packed->w),
+           static_cast<std::uint32_t>(packed->h),
            HashBytes(svgText.data(), svgText.size(), kSeedA),
            HashBytes(svgText.data(), svgText.size(), kSeedB),
            svgText.size(),
            HashBytes(pixels.data(), pixels.size(), kSeedPixels)};
-  if (rgba != surface) SDL_FreeSurface(rgba);
+  if (packed != surface) SDL_FreeSurface(packed);
 
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);

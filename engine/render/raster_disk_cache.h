@@ -22,10 +22,14 @@ class RasterDiskCache {
   // or ~/.cache/SheepStudio/Sheep/sprites. Empty when neither variable is set.
   static std::filesystem::path UserFolder();
 
+  // The pixel format of the surfaces Load gives: the atlas's, so that they go up as
+  // they are read.
+  static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
   explicit RasterDiskCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // The raster of SVGTEXT asked at REQUEST pixels on its long side, as an RGBA32
-  // surface the caller frees; null when there is no sound entry.
+  // The raster of SVGTEXT asked at REQUEST pixels on its long side, as a surface in
+  // kFormat the caller frees; null when there is no sound entry.
   SDL_Surface* Load(std::string_view svgText, int request) const;
   // Keeps SURFACE as the raster of SVGTEXT asked at REQUEST. False when the entry
   // cannot be written (the game goes on without it).

@@ -7,9 +7,6 @@
 namespace eng {
 namespace {
 
-// The rasteriser's own format: its surfaces go up without a conversion.
-constexpr Uint32 kPageFormat = SDL_PIXELFORMAT_ARGB8888;
-
 const Uint32* Row(const SDL_Surface* s, int y) {
   return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
 }
@@ -84,7 +81,7 @@ bool SpriteAtlas::Place(Page& page, int w, int h, SDL_Point& at) {
 }
 
 bool SpriteAtlas::NewPage(int pw, int ph, bool own) {
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, kPageFormat, SDL_TEXTUREACCESS_STATIC, pw, ph);
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_STATIC, pw, ph);
   if (!texture) return false;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -98,9 +95,9 @@ bool SpriteAtlas::NewPage(int pw, int ph, bool own) {
 TextureRegion SpriteAtlas::Add(SDL_Surface* surface) {
   if (!surface || surface->w <= 0 || surface->h <= 0) return {};
   SDL_Surface* converted =
-      surface->format->format == kPageFormat ? nullptr : SDL_ConvertSurfaceFormat(surface, kPageFormat, 0);
+      surface->format->format == kFormat ? nullptr : SDL_ConvertSurfaceFormat(surface, kFormat, 0);
   const SDL_Surface* src = converted ? converted : surface;
-  if (surface->format->format != kPageFormat && !converted) return {};
+  if (surface->format->format != kFormat && !converted) return {};
   const int w = src->w + 2 * kBorder, h = src->h + 2 * kBorder;
   SDL_Point at{};
   int index = -1;

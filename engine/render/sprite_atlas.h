@@ -33,6 +33,8 @@ class SpriteAtlas {
  public:
   static constexpr int kDefaultPageSize = 1024;
   static constexpr int kBorder = 2;
+  // The pages' pixel format: a surface already in it is copied in without a conversion.
+  static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
   // Pages of PAGESIZE pixels square, or the renderer's largest texture if smaller.
   SpriteAtlas(SDL_Renderer* renderer, int pageSize = kDefaultPageSize);

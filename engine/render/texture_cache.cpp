@@ -108,6 +108,8 @@ int Quantise(int px) {
   return (px + step - 1) / step * step;
 }
 
+static_assert(RasterDiskCache::kFormat == SpriteAtlas::kFormat, "rasters read from disk go into the atlas as they are");
+
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (!rw) return nullptr;
@@ -289,6 +291,16 @@ SDL_Surface* TextureCache::MakeRaster(const Source& source, const std::string& p
   if (!surface) {
     error = std::string("not a readable SVG image: ") + IMG_GetError();
     return nullptr;
+  }
+  // Into the atlas's format here, on the worker, rather than on the renderer's thread.
+  if (surface->format->format != SpriteAtlas::kFormat) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SpriteAtlas::kFormat, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) {
+      error = std::string("no memory for the raster: ") + SDL_GetError();
+      return nullptr;
+    }
+    surface = converted;
   }
   ++rasterised_;
   if (disk_) disk_->Store(source.svgText, longSide, surface);

@@ -108,6 +108,17 @@ b2AABB CircleBounds(eng::Vec2 centre, float radius) {
   return box;
 }
 
+// A circle goes into the tree with this much room around it (world units), so that a
+// swimming fish is put back in the tree every few dozen steps rather than every other
+// one; the exact test after the tree's answer keeps what is seen the same.
+constexpr float kRoom = 1.0f;
+
+b2AABB WithRoom(b2AABB box) {
+  box.lowerBound -= b2Vec2(kRoom, kRoom);
+  box.upperBound += b2Vec2(kRoom, kRoom);
+  return box;
+}
+
 }  // namespace
 
 SightField* SightField::Current() { return current; }
@@ -130,7 +141,7 @@ int SightField::Add(AreaSee* sight) {
   Entry& entry = entries_[place];
   entry.sight = eng::Ref<AreaSee>(sight);
   entry.seen.clear();
-  entry.proxy = tree_.CreateProxy(CircleBounds(sight->Centre(), sight->Radius()),
+  entry.proxy = tree_.CreateProxy(WithRoom(CircleBounds(sight->Centre(), sight->Radius())),
                                   reinterpret_cast<void*>(static_cast<std::intptr_t>(place)));
   return place;
 }
@@ -162,7 +173,7 @@ void SightField::FixedStep() {
     }
     b2AABB box = CircleBounds(sight->Centre(), sight->Radius());
     b2AABB fat = tree_.GetFatAABB(entry.proxy);
-    if (!fat.Contains(box)) tree_.MoveProxy(entry.proxy, box, b2Vec2_zero);
+    if (!fat.Contains(box)) tree_.MoveProxy(entry.proxy, WithRoom(box), b2Vec2_zero);
   }
   if (!eng::Engine::Exists()) return;
   eng::Scene& scene = eng::Engine::Get().scene();

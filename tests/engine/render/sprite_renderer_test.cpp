@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/transform.h"
 #include "engine/data/data_error.h"
 #include "engine/render/world_render_fixture.h"
@@ -201,6 +203,14 @@ TEST_F(SpriteRendering, AMissingImageFailsTheSceneLoadNamingTheFileAndPlace) {
   WriteAsset("art/junk.svg", "this is no svg");
   EXPECT_THROW(Sprite::Load("art/junk.svg"), DataError);
   EXPECT_EQ(Sprite::Load("art/wide.svg").worldSize(), (Vec2{2, 1}));
+}
+
+TEST_F(SpriteRendering, ARelativeAssetRootFindsTheImages) {
+  std::filesystem::path saved = std::filesystem::current_path();
+  std::filesystem::current_path(AssetRoot().parent_path());
+  SetAssetRoot(AssetRoot().filename());
+  EXPECT_EQ(Sprite::Load("art/wide.svg").worldSize(), (Vec2{2, 1}));
+  std::filesystem::current_path(saved);
 }
 
 }  // namespace
