@@ -5,6 +5,7 @@
 
 #include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 namespace {
@@ -13,6 +14,11 @@ std::map<std::string, std::unique_ptr<DataAsset>>& Cache() {
   return *cache;
 }
 }  // namespace
+
+void detail::FailAssetType(const std::string& path, std::type_index wanted) {
+  const TypeInfo* want = TypeRegistry::Find(wanted);
+  throw DataError(path, "/type", "expected a " + (want ? want->name : std::string("different")) + " asset");
+}
 
 DataAsset* Assets::LoadAny(const std::string& path) {
   auto& cache = Cache();

@@ -1,6 +1,7 @@
 #include "game/missions/mission_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/type_registry.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/world/game_cell.h"
 
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 #include "game/world/cell_grid.h"
 
 namespace game {

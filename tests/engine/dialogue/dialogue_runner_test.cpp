@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 #include "engine/dialogue/dialogue_runner.h"
 #include "engine/dialogue/dialogue_tree.h"
 #include "support/engine_fixture.h"

@@ -1,3 +1,4 @@
+#include "engine/data/type_registry.h"
 #include "engine/render/animator.h"
 
 #include <gtest/gtest.h>

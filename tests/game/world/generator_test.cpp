@@ -1,3 +1,4 @@
+#include "engine/data/type_registry.h"
 #include "game/world/generator.h"
 
 #include <gtest/gtest.h>

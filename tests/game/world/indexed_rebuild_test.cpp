@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/data/type_registry.h"
 #include "world/world_fixture.h"
 
 namespace {
