@@ -31,10 +31,10 @@ inline Json Objects(std::initializer_list<Json> parts) {
 // A scene file of OBJECTS (an array of object descriptions).
 inline Json Scene(const Json& objects) { return Json{{"objects", Objects({objects})}}; }
 
-// OBJECT with PATCH merged into it: PATCH's keys replace OBJECT's, nested objects
-// merge key by key, null removes a key.
+// OBJECT with the keys of PATCH set: nested objects merge key by key, any other
+// value (null included) replaces what was there.
 inline Json With(Json object, const Json& patch) {
-  object.merge_patch(patch);
+  object.update(patch, true);
   return object;
 }
 
@@ -48,9 +48,9 @@ inline Json& Component(Json& object, const std::string& type) {
   return none;
 }
 
-// OBJECT whose component of TYPE has PATCH merged into it.
+// OBJECT whose component of TYPE has the keys of PATCH set, as With does.
 inline Json WithComponent(Json object, const std::string& type, const Json& patch) {
-  Component(object, type).merge_patch(patch);
+  Component(object, type).update(patch, true);
   return object;
 }
 
