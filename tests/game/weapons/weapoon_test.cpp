@@ -165,9 +165,9 @@ TEST_F(FiringTest, LetGoDuringTheWaitEndsThePassAfterIt) {
 
 TEST_F(FiringTest, UnknownAmmunitionPaysAndSoundsButFiresNothingAtTheLastRate) {
   game::ManagerGame::SoundGame = true;
-  LoadArmed({{"buoy", 1}}, R"(,
+  LoadArmed({{"buoy", 1}}, R"(
     {"id": "reload", "name": "Reload", "tag": "indikatorRechanged", "components": [
-      {"type": "RectTransform"}, {"type": "Image", "fillAmount": 1}, {"type": "IndRechanger", "indikator": "reload"}]})");
+      {"type": "RectTransform"}, {"type": "Image", "fillAmount": 1}, {"type": "IndRechanger", "indikator": "reload"}]})"_json);
   Tick();
   PressFire();
   Tick();
