@@ -190,7 +190,8 @@ TEST_F(Animation, ABadControllerFailsTheSceneNamingBothFilesAndThePlace) {
     Assets::UnloadAll();
     std::string asset = "anim/bad" + std::to_string(n++) + ".json";
     WriteAsset(asset, c.controller);
-    WriteAsset("scenes/Bad.json", R"({"objects": [{"components": [{"type": "Animator", "controller": ")" + asset + "\"}]}]}");
+    WriteJson("scenes/Bad.json", scene_json::Scene(scene_json::Json{{"components", scene_json::Json::array({
+                                                    {{"type", "Animator"}, {"controller", asset}}})}}));
     try {
       engine().LoadSceneNow("Bad");
       ADD_FAILURE() << "the scene loaded";

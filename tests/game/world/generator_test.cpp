@@ -205,7 +205,7 @@ TEST_F(GeneratorTest, BadTablesAreRefusedOrReportedAtLoad) {
   };
   for (const Case& c : cases) {
     Forget();
-    WriteAsset("data/bad.json", R"({"type": "GameCell", "gameCell": [)" + c.cell + "]}");
+    WriteJson("data/bad.json", {{"type", "GameCell"}, {"gameCell", scene_json::Json::array({scene_json::Json::parse(c.cell)})}});
     try {
       eng::Assets::Load<game::GameCell>("data/bad.json");
       ADD_FAILURE() << c.cell;
