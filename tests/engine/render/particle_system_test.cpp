@@ -234,11 +234,13 @@ TEST_F(Particles, CirclesAndSpritesAreDrawnAtTheirSizeAndColour) {
 }
 
 TEST_F(Particles, BadFieldsFailTheLoad) {
-  const char* bad[] = {R"("startLifetime": [2, 1])", R"("shape": "Sphere")", R"("sprite": "art/none.svg")",
-                       R"("bursts": [{"time": 0, "cnt": 1}])"};
+  const char* bad[] = {R"({"startLifetime": [2, 1]})", R"({"shape": "Sphere"})", R"({"sprite": "art/none.svg"})",
+                       R"({"bursts": [{"time": 0, "cnt": 1}]})"};
   for (const char* f : bad) {
     SCOPED_TRACE(f);
-    WriteAsset("scenes/Bad.json", std::string(R"({"objects": [{"components": [{"type": "ParticleSystem", )") + f + "}]}]}");
+    WriteJson("scenes/Bad.json", scene_json::Scene(scene_json::WithComponent(
+                                     R"({"components": [{"type": "ParticleSystem"}]})"_json, "ParticleSystem",
+                                     scene_json::Json::parse(f))));
     EXPECT_THROW(engine().LoadSceneNow("Bad"), DataError);
   }
 }

@@ -183,11 +183,13 @@ TEST_F(SpriteRendering, TheCameraPlacesAndZoomsTheView) {
 }
 
 TEST_F(SpriteRendering, AMissingImageFailsTheSceneLoadNamingTheFileAndPlace) {
-  const char* fields[] = {R"("sprite": "art/nope.svg")", R"("sprite": 3)", R"("sprite": "")"};
+  const char* fields[] = {R"({"sprite": "art/nope.svg"})", R"({"sprite": 3})", R"({"sprite": ""})"};
   for (const char* f : fields) {
     SCOPED_TRACE(f);
-    WriteAsset("scenes/Broken.json", std::string(R"({"objects": [{"name": "Cam", "components": [{"type": "Camera"}]},
-      {"name": "S", "components": [{"type": "SpriteRenderer", )") + f + "}]}]}");
+    scene_json::Json objects = R"([{"name": "Cam", "components": [{"type": "Camera"}]},
+      {"name": "S", "components": [{"type": "SpriteRenderer"}]}])"_json;
+    objects[1] = scene_json::WithComponent(objects[1], "SpriteRenderer", scene_json::Json::parse(f));
+    WriteJson("scenes/Broken.json", scene_json::Scene(objects));
     try {
       engine().LoadSceneNow("Broken");
       ADD_FAILURE() << "the scene loaded";
