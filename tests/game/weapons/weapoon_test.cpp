@@ -139,7 +139,7 @@ TEST_F(FiringTest, AWeaponDisabledDuringAPassFiresAgainOnceEnabled) {
 // fires again once it goes on.
 TEST_F(FiringTest, TheFireKeyFiresNothingWhileTheDiveIsPaused) {
   CopyAsset("templates/hud");
-  LoadArmed({{"torpedo", 4}}, R"(, {"template": "templates/hud/pause.json"})");
+  LoadArmed({{"torpedo", 4}}, R"({"template": "templates/hud/pause.json"})"_json);
   game::ButtonMenu* menu = scene().FindObjectOfType<game::ButtonMenu>();
   ASSERT_NE(menu, nullptr);
   menu->B_GamePause();
