@@ -5,6 +5,8 @@
 #include <fstream>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "app/script.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -9,6 +9,7 @@
 #include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/live_reload.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 namespace {
@@ -29,6 +30,11 @@ AssetMap& Aside() {
 size_t HashOf(const std::string& text) { return std::hash<std::string>{}(text); }
 
 }  // namespace
+
+void detail::FailAssetType(const std::string& path, std::type_index wanted) {
+  const TypeInfo* want = TypeRegistry::Find(wanted);
+  throw DataError(path, "/type", "expected a " + (want ? want->name : std::string("different")) + " asset");
+}
 
 std::unique_ptr<DataAsset> Assets::Read(const std::string& path, const TypeInfo& type, const Json& fields,
                                         ReadContext& ctx) {

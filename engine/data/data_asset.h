@@ -1,9 +1,12 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <typeindex>
 
 #include "engine/core/check.h"
+#include "engine/data/field_codec_fwd.h"
 #include "engine/data/record.h"
-#include "engine/data/type_registry.h"
 
 namespace eng {
 
@@ -32,6 +35,11 @@ class DataAsset : public Record {
   size_t sourceHash_ = 0;  // of the file's bytes it was read from
 };
 
+namespace detail {
+// Throws the DataError of an asset at PATH that is not of the WANTED type.
+[[noreturn]] void FailAssetType(const std::string& path, std::type_index wanted);
+}  // namespace detail
+
 class Assets {
  public:
   // The asset at PATH (relative to assets/), loaded on first use. Throws DataError
@@ -40,10 +48,7 @@ class Assets {
   static T* Load(const std::string& path) {
     DataAsset* a = LoadAny(path);
     T* t = dynamic_cast<T*>(a);
-    if (!t) {
-      const TypeInfo* want = TypeRegistry::Of<T>();
-      throw DataError(path, "/type", "expected a " + (want ? want->name : std::string("different")) + " asset");
-    }
+    if (!t) detail::FailAssetType(path, typeid(T));
     return t;
   }
   static DataAsset* LoadAny(const std::string& path);
@@ -71,41 +76,12 @@ struct AssetRef {
   explicit operator bool() const { return asset != nullptr; }
 };
 
+// Read as the asset's path under assets/ (loading it) or null; defined in
+// engine/data/type_registry.h, which the sources that register fields include.
 template <class T>
 struct FieldCodec<AssetRef<T>> : PlainCopy<AssetRef<T>> {
-  static void Read(AssetRef<T>& out, const Json& j, ReadContext& ctx) {
-    if (j.is_null()) {
-      out = {};
-      return;
-    }
-    if (!j.is_string()) ctx.Fail("the path of a data asset under assets/ (a string) or null", j);
-    out.path = j.get<std::string>();
-    try {
-      out.asset = Assets::Load<T>(out.path);
-    } catch (const DataError& e) {
-      ctx.FailNamed("a loadable data asset", e);
-    }
-  }
-  static Json Write(const AssetRef<T>& r) { return r.asset ? Json(r.path) : Json(nullptr); }
+  static void Read(AssetRef<T>& out, const Json& j, ReadContext& ctx);
+  static Json Write(const AssetRef<T>& r);
 };
 
-// Registers a data asset type: SHEEP_DATA_ASSET(TetrisItem, [](eng::TypeBuilder<TetrisItem>& t) {...})
-template <class T>
-bool RegisterAssetType(const char* name, void (*body)(TypeBuilder<T>&)) {
-  static_assert(std::is_base_of_v<DataAsset, T>);
-  TypeInfo info;
-  info.name = name;
-  info.type = std::type_index(typeid(T));
-  info.createAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
-  info.assetOwner = [](DataAsset* a) -> void* { return static_cast<T*>(a); };
-  TypeInfo& added = TypeRegistry::Add(std::move(info));
-  TypeBuilder<T> b(added);
-  if (body) body(b);
-  return true;
-}
-
 }  // namespace eng
-
-#define SHEEP_DATA_ASSET(Type, ...)                                                   \
-  static const bool SHEEP_CONCAT(sheepRegistered_, __LINE__) [[maybe_unused]] = \
-      ::eng::RegisterAssetType<Type>(#Type, __VA_ARGS__)

@@ -5,6 +5,7 @@
 #include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 
@@ -69,7 +70,7 @@ void Check(const PersistentCall& call, ReadContext& ctx) {
     ReadContext::Scope s(ctx, "component");
     ctx.Fail("a component of the target; '" + call.target.Get()->name + "' has no " + call.component);
   }
-  CheckMethodCall(*type, call.method, call.argument, ctx);
+  CheckMethodCall(*type, call.method, call.argument.Get(), ctx);
 }
 
 }  // namespace
@@ -106,7 +107,7 @@ void InvokeCalls(const std::vector<PersistentCall>& calls, const Json* dynamicAr
   for (const PersistentCall& call : pending) {
     GameObject* o = call.target.Get();
     if (!o) continue;
-    const Json* arg = call.argument.is_null() ? dynamicArg : &call.argument;
+    const Json* arg = call.argument.IsNull() ? dynamicArg : &call.argument.Get();
     try {
       if (call.component == kObjectType) {
         bool active = false;

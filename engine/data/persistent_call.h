@@ -2,11 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/type_registry.h"
+#include "engine/core/ref.h"
+#include "engine/data/field_codec_fwd.h"
+#include "engine/data/json_value.h"
 
 namespace eng {
 
+class Component;
 class GameObject;
+struct TypeInfo;
 
 // A call that data binds to an event (a button's click, a toggle's change):
 // METHOD, registered with TypeBuilder::Method, of the COMPONENT (a registered
@@ -25,7 +29,7 @@ struct PersistentCall {
   Ref<GameObject> target;
   std::string component;
   std::string method;
-  Json argument;
+  JsonValue argument;
 };
 
 // Runs CALLS in order. DYNAMICARG is the event's value for methods that take an

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/data/record_ref.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 namespace {
@@ -87,6 +88,17 @@ void WalkRecords(const TypeInfo& type, void* owner, RecordVisitor& v) {
 }
 
 namespace detail {
+
+void WalkRecord(Record& record, void* owner, std::type_index type, RecordVisitor& v) {
+  const TypeInfo* info = TypeRegistry::Find(type);
+  if (!info || v.stopped) return;
+  if (!v.Visit(record, *info)) {
+    v.stopped = true;
+    return;
+  }
+  WalkRecords(*info, owner, v);
+}
+
 namespace {
 
 void WalkAsset(DataAsset& asset, RecordVisitor& v) {

@@ -1,12 +1,15 @@
 #pragma once
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 
 namespace eng {
+
+struct TypeInfo;
 
 // Base of the plain records that RecordRef (engine/data/record_ref.h) can point at:
 // the cells of a table, the steps of a story. A record's identity goes with it when
@@ -51,18 +54,16 @@ class RecordVisitor {
 // Walks the records held by OWNER of registered TYPE (an asset, a component or a record).
 void WalkRecords(const TypeInfo& type, void* owner, RecordVisitor& visitor);
 
+namespace detail {
+// Visits RECORD, of registered TYPE at OWNER (the address its fields work on), then
+// the records it holds.
+void WalkRecord(Record& record, void* owner, std::type_index type, RecordVisitor& visitor);
+}  // namespace detail
+
 template <class R>
 struct RecordWalk<R, std::enable_if_t<std::is_base_of_v<Record, R>>> {
   static constexpr bool kWalks = true;
-  static void Walk(R& record, RecordVisitor& v) {
-    const TypeInfo* type = TypeRegistry::Of<R>();
-    if (!type || v.stopped) return;
-    if (!v.Visit(record, *type)) {
-      v.stopped = true;
-      return;
-    }
-    WalkRecords(*type, &record, v);
-  }
+  static void Walk(R& record, RecordVisitor& v) { detail::WalkRecord(record, &record, typeid(R), v); }
 };
 
 template <class E>

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <typeindex>
 
+#include "engine/core/check.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/record.h"
 
 namespace eng {
+
+struct TypeInfo;
 
 namespace detail {
 // Where RECORD lies inside OWNER: its JSON pointer, or empty when it is not there.
@@ -45,7 +50,7 @@ class RecordRef {
   }
   T* operator->() const {
     T* p = Get();
-    assert(p && "dereferenced an empty RecordRef");
+    SHEEP_CHECK(p, "dereferenced an empty RecordRef: test it first where the record may be gone");
     return p;
   }
   T& operator*() const { return *operator->(); }
@@ -61,26 +66,11 @@ class RecordRef {
   Handle owner_;
 };
 
+// Defined in engine/data/type_registry.h, which the sources that register fields include.
 template <class T>
 struct FieldCodec<RecordRef<T>> : PlainCopy<RecordRef<T>> {
-  static void Read(RecordRef<T>& out, const Json& j, ReadContext& ctx) {
-    const TypeInfo* type = TypeRegistry::Of<T>();
-    if (detail::NamesObjectRecord(j)) {
-      out = nullptr;
-      RecordRef<T>* slot = &out;
-      const std::string typeName = type ? type->name : typeid(T).name();
-      ctx.Defer([slot, j, typeName, &ctx] {
-        *slot = RecordRef<T>(static_cast<T*>(detail::ResolveObjectRecord(j, ctx, typeid(T), typeName)));
-      });
-      return;
-    }
-    DataAsset* owner = nullptr;
-    Record* r = detail::ReadRecordRef(j, ctx, typeid(T), type ? type->name : typeid(T).name(), owner);
-    out = RecordRef<T>(static_cast<T*>(r), owner);
-  }
-  static Json Write(const RecordRef<T>& r) {
-    return detail::WriteRecordRef(r.Get(), r.Owner(), TypeRegistry::Of<T>());
-  }
+  static void Read(RecordRef<T>& out, const Json& j, ReadContext& ctx);
+  static Json Write(const RecordRef<T>& r);
 };
 
 }  // namespace eng

@@ -15,14 +15,16 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/data/data_asset.h"
 #include "engine/data/data_error.h"
 #include "engine/data/field_codec_fwd.h"
+#include "engine/data/record.h"
+#include "engine/data/record_ref.h"
 
 namespace eng {
 
 class GameObject;
 class Scene;
-class DataAsset;
 
 // Where a value is being read: the file and the JSON pointer inside it, for errors,
 // and the ids of the file's objects, for references.
@@ -396,6 +398,48 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_default_cons
   static void Copy(T& dst, const T& src, const CloneMap& map) { TypeRegistry::CopyFields(Info(), &dst, &src, map); }
 };
 
+// The references into data assets, declared with their types in engine/data/data_asset.h
+// and engine/data/record_ref.h.
+template <class T>
+void FieldCodec<AssetRef<T>>::Read(AssetRef<T>& out, const Json& j, ReadContext& ctx) {
+  if (j.is_null()) {
+    out = {};
+    return;
+  }
+  if (!j.is_string()) ctx.Fail("the path of a data asset under assets/ (a string) or null", j);
+  out.path = j.get<std::string>();
+  try {
+    out.asset = Assets::Load<T>(out.path);
+  } catch (const DataError& e) {
+    ctx.FailNamed("a loadable data asset", e);
+  }
+}
+template <class T>
+Json FieldCodec<AssetRef<T>>::Write(const AssetRef<T>& r) {
+  return r.asset ? Json(r.path) : Json(nullptr);
+}
+
+template <class T>
+void FieldCodec<RecordRef<T>>::Read(RecordRef<T>& out, const Json& j, ReadContext& ctx) {
+  const TypeInfo* type = TypeRegistry::Of<T>();
+  if (detail::NamesObjectRecord(j)) {
+    out = nullptr;
+    RecordRef<T>* slot = &out;
+    const std::string typeName = type ? type->name : typeid(T).name();
+    ctx.Defer([slot, j, typeName, &ctx] {
+      *slot = RecordRef<T>(static_cast<T*>(detail::ResolveObjectRecord(j, ctx, typeid(T), typeName)));
+    });
+    return;
+  }
+  DataAsset* owner = nullptr;
+  Record* r = detail::ReadRecordRef(j, ctx, typeid(T), type ? type->name : typeid(T).name(), owner);
+  out = RecordRef<T>(static_cast<T*>(r), owner);
+}
+template <class T>
+Json FieldCodec<RecordRef<T>>::Write(const RecordRef<T>& r) {
+  return detail::WriteRecordRef(r.Get(), r.Owner(), TypeRegistry::Of<T>());
+}
+
 // ---- registration ----
 
 template <class T>
@@ -519,6 +563,21 @@ bool RegisterRecordType(const char* name, void (*body)(TypeBuilder<T>&)) {
   return true;
 }
 
+// Registers a data asset type: SHEEP_DATA_ASSET(TetrisItem, [](eng::TypeBuilder<TetrisItem>& t) {...})
+template <class T>
+bool RegisterAssetType(const char* name, void (*body)(TypeBuilder<T>&)) {
+  static_assert(std::is_base_of_v<DataAsset, T>);
+  TypeInfo info;
+  info.name = name;
+  info.type = std::type_index(typeid(T));
+  info.createAsset = [] { return std::unique_ptr<DataAsset>(new T()); };
+  info.assetOwner = [](DataAsset* a) -> void* { return static_cast<T*>(a); };
+  TypeInfo& added = TypeRegistry::Add(std::move(info));
+  TypeBuilder<T> b(added);
+  if (body) body(b);
+  return true;
+}
+
 }  // namespace eng
 
 #define SHEEP_CONCAT_INNER(a, b) a##b
@@ -536,3 +595,6 @@ bool RegisterRecordType(const char* name, void (*body)(TypeBuilder<T>&)) {
 #define SHEEP_RECORD(Type, ...)                                                       \
   static const bool SHEEP_CONCAT(sheepRegistered_, __LINE__) [[maybe_unused]] = \
       ::eng::RegisterRecordType<Type>(#Type, __VA_ARGS__)
+#define SHEEP_DATA_ASSET(Type, ...)                                                   \
+  static const bool SHEEP_CONCAT(sheepRegistered_, __LINE__) [[maybe_unused]] = \
+      ::eng::RegisterAssetType<Type>(#Type, __VA_ARGS__)

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/data/persistent_call.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 
@@ -96,7 +97,7 @@ void DialogueRunner::Call(const DialogueAction& action) {
       target, "dialogue action " + action.component + "." + action.method + " skipped: no active object has one");
   try {
     method->call(type->componentOwner(target),
-                 method->takesArgument && !action.argument.is_null() ? &action.argument : nullptr);
+                 method->takesArgument && !action.argument.IsNull() ? &action.argument.Get() : nullptr);
   } catch (const DataError& e) {
     Log::Error("dialogue action " + action.component + "." + action.method + " skipped: " + e.what());
   }

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/data/persistent_call.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 
@@ -64,7 +65,7 @@ void CheckAction(const DialogueAction& a, ReadContext& ctx) {
     ReadContext::Scope s(ctx, "component");
     ctx.Fail("a registered component type; '" + a.component + "' is not one");
   }
-  CheckMethodCall(*type, a.method, a.argument, ctx);
+  CheckMethodCall(*type, a.method, a.argument.Get(), ctx);
 }
 
 void CheckNode(const DialogueNode& n, const DialogueTree& tree, ReadContext& ctx) {

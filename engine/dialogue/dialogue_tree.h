@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/data/data_asset.h"
+#include "engine/data/json_value.h"
 
 namespace eng {
 
@@ -30,7 +31,7 @@ struct DialogueAction {
   static constexpr bool kIsRecord = true;
   std::string component;
   std::string method;
-  Json argument;
+  JsonValue argument;
 };
 
 // One numbered node: a line node says its COMMENTS (for the player, the possible

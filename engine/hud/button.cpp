@@ -1,5 +1,7 @@
 #include "engine/hud/button.h"
 
+#include "engine/data/type_registry.h"
+
 namespace eng {
 
 SHEEP_COMPONENT(Button, [](TypeBuilder<Button>& t) {

@@ -1,5 +1,7 @@
 #include "engine/hud/event_trigger.h"
 
+#include "engine/data/type_registry.h"
+
 namespace eng {
 
 SHEEP_COMPONENT(EventTrigger, [](TypeBuilder<EventTrigger>& t) {

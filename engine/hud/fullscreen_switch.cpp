@@ -1,5 +1,6 @@
 #include "engine/hud/fullscreen_switch.h"
 
+#include "engine/data/type_registry.h"
 #include "engine/hud/toggle.h"
 #include "engine/render/window_settings.h"
 

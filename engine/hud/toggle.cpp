@@ -1,5 +1,6 @@
 #include "engine/hud/toggle.h"
 
+#include "engine/data/type_registry.h"
 #include "engine/hud/graphic.h"
 
 namespace eng {

@@ -24,6 +24,8 @@ void Collider2D::OnEnable() { Attach(); }
 void Collider2D::OnDisable() { Detach(); }
 void Collider2D::OnDestroy() { Detach(); }
 
+Rigidbody2D* Collider2D::attachedRigidbody() const { return rigidbody_.Get(); }
+
 void Collider2D::Refresh() {
   if (!isActiveAndEnabled()) return;
   Detach();

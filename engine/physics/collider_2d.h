@@ -19,7 +19,7 @@ class Collider2D : public Component {
   float bounciness = 0;
   float density = 1;
 
-  Rigidbody2D* attachedRigidbody() const { return rigidbody_.Get(); }
+  Rigidbody2D* attachedRigidbody() const;
   ColliderHandle Handle() const { return collider_; }
   // Re-creates the shape after a change of size, offset, trigger flag or layer.
   void Refresh();

@@ -128,7 +128,7 @@ void Animator::Advance(float dt) {
       for (const AnimationEvent& e : clip.events) {
         float at = n * length + std::min(e.time, length);
         if (!(at > from && at <= to)) continue;
-        Call(e.function, e.argument);
+        Call(e.function, e.argument.Get());
         if (entries_ != entry) return;
       }
     return;
@@ -139,7 +139,7 @@ void Animator::Advance(float dt) {
   for (const AnimationEvent& e : clip.events) {
     float at = std::min(e.time, length);
     if (at > eventsFrom_ && at <= t) {
-      Call(e.function, e.argument);
+      Call(e.function, e.argument.Get());
       if (entries_ != entry) return;
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/data/data_error.h"
+#include "engine/data/type_registry.h"
 
 namespace eng {
 namespace {
@@ -145,6 +146,10 @@ void FieldCodec<AssetRef<AnimatorController>>::Read(AssetRef<AnimatorController>
     out = {};
     ctx.FailNamed("a usable animator controller", e);
   }
+}
+
+Json FieldCodec<AssetRef<AnimatorController>>::Write(const AssetRef<AnimatorController>& r) {
+  return r.asset ? Json(r.path) : Json(nullptr);
 }
 
 SHEEP_RECORD(PositionKey, [](TypeBuilder<PositionKey>& t) {

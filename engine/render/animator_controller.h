@@ -4,6 +4,7 @@
 
 #include "engine/core/math.h"
 #include "engine/data/data_asset.h"
+#include "engine/data/json_value.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
@@ -37,7 +38,7 @@ struct AnimationEvent {
   static constexpr bool kIsRecord = true;
   float time = 0;
   std::string function;
-  Json argument;
+  JsonValue argument;
 };
 
 // What a state plays. It changes the sprite of the SpriteRenderer on the animator's
@@ -131,7 +132,7 @@ class AnimatorController : public DataAsset {
 template <>
 struct FieldCodec<AssetRef<AnimatorController>> : PlainCopy<AssetRef<AnimatorController>> {
   static void Read(AssetRef<AnimatorController>& out, const Json& j, ReadContext& ctx);
-  static Json Write(const AssetRef<AnimatorController>& r) { return r.asset ? Json(r.path) : Json(nullptr); }
+  static Json Write(const AssetRef<AnimatorController>& r);
 };
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/type_registry.h"
+#include "engine/data/field_codec_fwd.h"
 #include "engine/events/game_event.h"
 
 namespace eng {

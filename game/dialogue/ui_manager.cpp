@@ -202,18 +202,18 @@ void CheckDialogueCalls(const eng::DialogueTree& tree, const eng::DialogueTree* 
   for (size_t n = 0; n < tree.nodes.size(); ++n)
     for (size_t a = 0; a < tree.nodes[n].actions.size(); ++a) {
       const eng::DialogueAction& action = tree.nodes[n].actions[a];
-      if (action.component != "UI_Manager" || action.method != "ContinueDialogue" || !action.argument.is_number())
+      if (action.component != "UI_Manager" || action.method != "ContinueDialogue" || !action.argument.Get().is_number())
         continue;
       // The call's own reading refuses what is no int; here only ints that lead nowhere.
       long double number = 0;
-      if (!eng::detail::WholeNumberIn(action.argument, INT_MIN, INT_MAX, number)) continue;
+      if (!eng::detail::WholeNumberIn(action.argument.Get(), INT_MIN, INT_MAX, number)) continue;
       const std::string problem = DialogueNumberProblem(static_cast<int>(number), missionTree, additional);
       if (problem.empty()) continue;
       eng::ReadContext inner(tree.assetPath());
       try {
         eng::ReadContext::Scope nodes(inner, "nodes"), node(inner, n), actions(inner, "actions"), call(inner, a),
             argument(inner, "argument");
-        inner.Fail(problem, action.argument);
+        inner.Fail(problem, action.argument.Get());
       } catch (const eng::DataError& e) {
         named.FailNamed("a dialogue tree whose calls lead somewhere", e);
       }

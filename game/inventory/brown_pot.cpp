@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/inventory/change_tetris_slot.h"
 
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/pointer_event_data.h"
 #include "game/core/tags.h"
 #include "game/inventory/tetris_item_slot.h"

@@ -1,6 +1,7 @@
 #include "game/inventory/collectable.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/type_registry.h"
 #include "game/core/tags.h"
 #include "game/inventory/tetris_slot.h"
 #include "game/world/monstr_cell_manager.h"

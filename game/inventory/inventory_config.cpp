@@ -1,6 +1,7 @@
 #include "game/inventory/inventory_config.h"
 
 #include "engine/core/math.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/grid_layout_group.h"
 #include "engine/hud/rect_transform.h"
 #include "game/inventory/tetris_inventory.h"

@@ -1,5 +1,6 @@
 #include "game/inventory/items_marker.h"
 
+#include "engine/data/type_registry.h"
 #include "game/core/tags.h"
 #include "game/inventory/collectable.h"
 #include "game/submarine/player_control.h"

@@ -1,5 +1,7 @@
 #include "game/inventory/save_tetris_item_slot.h"
 
+#include "engine/data/type_registry.h"
+
 namespace game {
 
 SaveTetrisItemSlot::SaveTetrisItemSlot(eng::Vec2 cellPosition, int countInSlot, float filling, TetrisItem* _item)

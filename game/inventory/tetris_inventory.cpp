@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "engine/data/type_registry.h"
 #include "game/core/tags.h"
 #include "game/inventory/tetris_slot.h"
 

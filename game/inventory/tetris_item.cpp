@@ -1,6 +1,9 @@
 #include "game/inventory/tetris_item.h"
 
+#include <limits>
+
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 
 namespace game {
 
@@ -23,3 +26,19 @@ void TetrisItem::Fields(eng::TypeBuilder<TetrisItem>& t) {
 SHEEP_DATA_ASSET(TetrisItem, &TetrisItem::Fields);
 
 }  // namespace game
+
+namespace eng {
+
+void FieldCodec<game::ItemSize>::Read(game::ItemSize& out, const Json& j, ReadContext& ctx) {
+  long double w = 0, h = 0;
+  auto cells = [](const Json& v, long double& n) {
+    return detail::WholeNumberIn(v, 1, std::numeric_limits<int>::max(), n);
+  };
+  if (!j.is_array() || j.size() != 2 || !cells(j[0], w) || !cells(j[1], h))
+    ctx.Fail("[width, height] in cells, two whole numbers of at least 1", j);
+  out = game::ItemSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+Json FieldCodec<game::ItemSize>::Write(const game::ItemSize& v) { return Json::array({v.x, v.y}); }
+
+}  // namespace eng

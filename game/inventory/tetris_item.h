@@ -46,14 +46,6 @@ class TetrisItem : public eng::DataAsset {
 
 template <>
 struct eng::FieldCodec<game::ItemSize> : eng::PlainCopy<game::ItemSize> {
-  static void Read(game::ItemSize& out, const Json& j, ReadContext& ctx) {
-    long double w = 0, h = 0;
-    auto cells = [](const Json& v, long double& n) {
-      return eng::detail::WholeNumberIn(v, 1, std::numeric_limits<int>::max(), n);
-    };
-    if (!j.is_array() || j.size() != 2 || !cells(j[0], w) || !cells(j[1], h))
-      ctx.Fail("[width, height] in cells, two whole numbers of at least 1", j);
-    out = game::ItemSize(static_cast<float>(w), static_cast<float>(h));
-  }
-  static Json Write(const game::ItemSize& v) { return Json::array({v.x, v.y}); }
+  static void Read(game::ItemSize& out, const Json& j, ReadContext& ctx);
+  static Json Write(const game::ItemSize& v);
 };

@@ -6,6 +6,7 @@
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/data/instantiate.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/event_system.h"
 #include "engine/hud/pointer_event_data.h"
 #include "game/core/event_names.h"

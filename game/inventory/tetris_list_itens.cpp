@@ -1,6 +1,7 @@
 #include "game/inventory/tetris_list_itens.h"
 
 #include "engine/core/game_object.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/screen.h"
 #include "game/inventory/collectable.h"
 

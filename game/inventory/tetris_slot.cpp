@@ -6,6 +6,7 @@
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
 #include "engine/data/instantiate.h"
+#include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "game/core/event_names.h"
 #include "game/core/tags.h"

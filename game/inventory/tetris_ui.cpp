@@ -1,6 +1,7 @@
 #include "game/inventory/tetris_ui.h"
 
 #include "engine/data/instantiate.h"
+#include "engine/data/type_registry.h"
 #include "game/inventory/tetris_inventory.h"
 
 namespace game {

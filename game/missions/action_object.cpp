@@ -1,5 +1,7 @@
 #include "game/missions/action_object.h"
 
+#include "engine/data/type_registry.h"
+
 namespace game {
 
 SHEEP_RECORD(ActionObject, [](eng::TypeBuilder<ActionObject>& t) {

@@ -1,5 +1,6 @@
 #include "game/missions/chapter.h"
 
+#include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 
 namespace game {

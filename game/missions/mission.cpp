@@ -1,5 +1,7 @@
 #include "game/missions/mission.h"
 
+#include "engine/data/type_registry.h"
+
 namespace game {
 
 void Mission::UpdateStatus() {

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "game/core/event_names.h"
 #include "game/core/tags.h"

@@ -1,5 +1,7 @@
 #include "game/missions/mission_status.h"
 
+#include "engine/data/type_registry.h"
+
 namespace game {
 
 SHEEP_DATA_ASSET(MissionStatus, [](eng::TypeBuilder<MissionStatus>& t) {

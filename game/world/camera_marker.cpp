@@ -1,5 +1,6 @@
 #include "game/world/camera_marker.h"
 
+#include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/world/monstr_cell_manager.h"

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 
+#include "engine/data/type_registry.h"
 #include "game/world/cell_grid.h"
 #include "game/world/monstr_cell_manager.h"
 

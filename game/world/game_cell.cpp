@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 #include "game/world/cell_grid.h"
 
 namespace game {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/instantiate.h"
+#include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "game/missions/mission_manager.h"
 #include "game/world/cell_grid.h"

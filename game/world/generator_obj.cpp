@@ -1,5 +1,7 @@
 #include "game/world/generator_obj.h"
 
+#include "engine/data/type_registry.h"
+
 namespace game {
 
 SHEEP_RECORD(GeneratorOBJ, [](eng::TypeBuilder<GeneratorOBJ>& t) {

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"

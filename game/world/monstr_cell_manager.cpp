@@ -1,6 +1,7 @@
 #include "game/world/monstr_cell_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
 #include "game/world/generator.h"
 #include "game/world/path_rescan.h"

@@ -10,6 +10,7 @@
 #include "engine/data/asset_path.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/template_library.h"
+#include "support/scene_json.h"
 #include "support/temp_dir.h"
 
 // A fresh engine on an empty scene in a process as fresh as a new launch
@@ -33,6 +34,8 @@ class EngineTest : public ::testing::Test {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
   }
+  // Writes the JSON VALUE (a scene, a template, a data asset) to RELATIVE.
+  void WriteJson(const std::string& relative, const scene_json::Json& value) { WriteAsset(relative, value.dump(2)); }
   // Copies a file or folder of the game's own assets into the private folder, so that
   // tests build on the shipped data.
   void CopyAsset(const std::string& relative) {

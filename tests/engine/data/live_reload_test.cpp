@@ -9,6 +9,7 @@
 #include "engine/data/data_asset.h"
 #include "engine/data/instantiate.h"
 #include "engine/data/template_library.h"
+#include "engine/data/type_registry.h"
 #include "engine/hud/event_system.h"
 #include "engine/hud/reload_panel.h"
 #include "support/engine_fixture.h"

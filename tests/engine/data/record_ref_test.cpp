@@ -153,8 +153,9 @@ TEST_F(RecordRefs, ABadReferenceNamesTheFileAndThePlace) {
       {R"({"asset": "data/none.json", "record": "/books/0"})", "/objects/0/components/0/book/asset: expected a loadable data asset"},
   };
   for (const Case& c : cases) {
-    WriteAsset("scenes/Bad.json", std::string(R"({"objects": [{"name": "R", "components": [{"type": "Reader", "book": )") +
-                                      c.value + "}]}]}");
+    WriteJson("scenes/Bad.json", scene_json::Scene(scene_json::WithComponent(
+                                     R"({"name": "R", "components": [{"type": "Reader"}]})"_json, "Reader",
+                                     {{"book", scene_json::Json::parse(c.value)}})));
     EXPECT_NE(LoadError("Bad").find(c.message), std::string::npos) << c.value << " gave: " << LoadError("Bad");
   }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/data/type_registry.h"
 #include "engine/dialogue/dialogue_runner.h"
 #include "engine/dialogue/dialogue_tree.h"
 #include "support/engine_fixture.h"
@@ -170,43 +171,44 @@ TEST_F(Dialogue, TheShippedExampleLoadsAndEndsAndAnActionWithoutItsComponentIsSk
 }
 
 TEST_F(Dialogue, BrokenTreesNameTheFileAndThePlace) {
-  auto tree = [](const std::string& start, const std::string& nodes) {
-    return R"({"type": "DialogueTree", "start": )" + start + R"(, "nodes": [)" + nodes + "]}";
+  // The text of a tree starting at START with NODES (one or an array).
+  auto tree = [](const scene_json::Json& start, const scene_json::Json& nodes) {
+    return scene_json::Json{{"type", "DialogueTree"}, {"start", start}, {"nodes", scene_json::Objects({nodes})}}.dump();
   };
-  const std::string line = R"({"id": 1, "speaker": "A", "comments": ["x"]})";
+  const auto line = R"({"id": 1, "speaker": "A", "comments": ["x"]})"_json;
   struct Case {
     std::string text;
     const char* place;
     const char* expected;
   };
   const Case cases[] = {
-      {tree("1", R"({"id": 1, "speaker": "A", "comments": ["x"], "next": 7})"), "/nodes/0/next", "there is no node 7"},
-      {tree("1", R"({"id": 1, "player": true, "comments": ["a", "b"], "next": [1, 8]})"), "/nodes/0/next/1",
+      {tree(1, R"({"id": 1, "speaker": "A", "comments": ["x"], "next": 7})"_json), "/nodes/0/next", "there is no node 7"},
+      {tree(1, R"({"id": 1, "player": true, "comments": ["a", "b"], "next": [1, 8]})"_json), "/nodes/0/next/1",
        "there is no node 8"},
-      {tree("1", R"({"id": 1, "player": true, "comments": ["a", "b"], "next": [1]})"), "/nodes/0/next",
+      {tree(1, R"({"id": 1, "player": true, "comments": ["a", "b"], "next": [1]})"_json), "/nodes/0/next",
        "one node number per comment (2)"},
-      {tree("3", line), "/start", "there is no node 3"},
-      {tree("1", line + "," + line), "/nodes/1/id", "1 is also /nodes/0"},
-      {tree("1", R"({"speaker": "A", "comments": ["x"]})"), "/nodes/0/id", "the node's number"},
-      {tree("1", R"({"id": 1, "actions": [{"component": "Briefing", "method": "Fly"}]})"), "/nodes/0/actions/0/method",
+      {tree(3, line), "/start", "there is no node 3"},
+      {tree(1, scene_json::Json::array({line, line})), "/nodes/1/id", "1 is also /nodes/0"},
+      {tree(1, R"({"speaker": "A", "comments": ["x"]})"_json), "/nodes/0/id", "the node's number"},
+      {tree(1, R"({"id": 1, "actions": [{"component": "Briefing", "method": "Fly"}]})"_json), "/nodes/0/actions/0/method",
        "'Fly' is not one"},
-      {tree("1", R"({"id": 1, "actions": [{"component": "Nobody", "method": "Quit"}]})"),
+      {tree(1, R"({"id": 1, "actions": [{"component": "Nobody", "method": "Quit"}]})"_json),
        "/nodes/0/actions/0/component", "'Nobody' is not one"},
-      {tree("1", R"({"id": 1, "actions": [{"component": "Briefing", "method": "Quit", "argument": 1}]})"),
+      {tree(1, R"({"id": 1, "actions": [{"component": "Briefing", "method": "Quit", "argument": 1}]})"_json),
        "/nodes/0/actions/0/argument", "takes none"},
-      {tree("1", R"({"id": 1, "actions": [{"component": "Briefing", "method": "Quit"}], "next": 2},
-                    {"id": 2, "actions": [{"component": "Briefing", "method": "Quit"}], "next": 1})"),
+      {tree(1, R"([{"id": 1, "actions": [{"component": "Briefing", "method": "Quit"}], "next": 2},
+                    {"id": 2, "actions": [{"component": "Briefing", "method": "Quit"}], "next": 1}])"_json),
        "/nodes/0/next", "lead round to node 1"},
-      {tree("1", R"({"id": 1, "comments": ["x"]})"), "/nodes/0/speaker", "the name of the speaker"},
-      {tree("1", R"({"id": 1, "player": true, "speaker": "A", "comments": ["x"]})"), "/nodes/0/speaker",
+      {tree(1, R"({"id": 1, "comments": ["x"]})"_json), "/nodes/0/speaker", "the name of the speaker"},
+      {tree(1, R"({"id": 1, "player": true, "speaker": "A", "comments": ["x"]})"_json), "/nodes/0/speaker",
        "no speaker on the player's node"},
-      {tree("1", R"({"id": 1, "speaker": "A"})"), "/nodes/0/comments", "at least one comment"},
-      {tree("1", R"({"id": "one", "speaker": "A", "comments": ["x"]})"), "/nodes/0/id", "expected an integer"},
-      {tree("1", R"({"id": 1, "speaker": "A", "comments": "x"})"), "/nodes/0/comments", "expected an array"},
-      {tree("1", R"({"id": 1, "speaker": "A", "comments": ["x"], "next": "2"})"), "/nodes/0/next",
+      {tree(1, R"({"id": 1, "speaker": "A"})"_json), "/nodes/0/comments", "at least one comment"},
+      {tree(1, R"({"id": "one", "speaker": "A", "comments": ["x"]})"_json), "/nodes/0/id", "expected an integer"},
+      {tree(1, R"({"id": 1, "speaker": "A", "comments": "x"})"_json), "/nodes/0/comments", "expected an array"},
+      {tree(1, R"({"id": 1, "speaker": "A", "comments": ["x"], "next": "2"})"_json), "/nodes/0/next",
        "a node number, an array of node numbers"},
-      {tree("1", R"({"id": 1, "speaker": "A", "comments": ["x"], "nxt": 2})"), "/nodes/0/nxt", "'nxt' is not one"},
-      {tree("\"1\"", line), "/start", "expected an integer"},
+      {tree(1, R"({"id": 1, "speaker": "A", "comments": ["x"], "nxt": 2})"_json), "/nodes/0/nxt", "'nxt' is not one"},
+      {tree("1", line), "/start", "expected an integer"},
   };
   for (const Case& c : cases) {
     std::string e = LoadError(c.text);

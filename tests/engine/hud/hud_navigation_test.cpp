@@ -35,7 +35,7 @@ class HudNavigationTest : public HudTest {
   }
   eng::Button* AddButton(const std::string& name, eng::Vec2 at) {
     auto* b = AddElement(name, canvas_, {.position = at, .size = {200, 80}})->AddComponent<eng::Button>();
-    b->onClick.push_back({.target = b->gameObject(), .component = "GameObject", .method = "SetActive", .argument = false});
+    b->onClick.push_back({.target = b->gameObject(), .component = "GameObject", .method = "SetActive", .argument = eng::Json(false)});
     return b;
   }
   void Press(InputControl c) {

@@ -39,15 +39,14 @@ constexpr const char* kDefaultClick = R"([
 
 // A menu: a play button (0..200 × 0..100) with a label, a panel, and a sound toggle
 // (300..400 × 0..100) with a checkmark. ONCLICK is the play button's call list.
-std::string MenuScene(const std::string& onClick = kDefaultClick) {
-  return R"({"objects": [
+scene_json::Json MenuScene(const char* onClick = kDefaultClick) {
+  scene_json::Json scene = R"({"objects": [
   {"id": "receiver", "name": "Receiver", "components": [{"type": "HudTestReceiver"}]},
   {"id": "canvas", "name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 2}], "children": [
     {"id": "play", "name": "Play", "components": [
       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100]},
       {"type": "Image", "color": "#336699"},
-      {"type": "Button", "onClick": )" +
-         onClick + R"(}],
+      {"type": "Button"}],
      "children": [{"id": "label", "name": "Label", "components": [
        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
        {"type": "Text", "text": "Играть", "alignment": "MiddleCenter", "raycastTarget": false}]}]},
@@ -60,13 +59,16 @@ std::string MenuScene(const std::string& onClick = kDefaultClick) {
         {"target": "receiver", "component": "HudTestReceiver", "method": "SetSound"}]}],
      "children": [{"id": "check", "name": "Check", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}
   ]}
-]})";
+]})"_json;
+  scene_json::Json& play = scene["objects"][1]["children"][0];
+  play = scene_json::WithComponent(play, "Button", {{"onClick", scene_json::Json::parse(onClick)}});
+  return scene;
 }
 
 class Widgets : public HudTest {
  protected:
   void LoadMenu() {
-    WriteAsset("scenes/Menu.json", MenuScene());
+    WriteJson("scenes/Menu.json", MenuScene());
     engine().LoadSceneNow("Menu");
     receiver = scene().Find("Receiver")->GetComponent<HudTestReceiver>();
     play = scene().Find("Canvas/Play")->GetComponent<Button>();
@@ -165,7 +167,7 @@ TEST_F(Widgets, BadCallsNameTheFileThePlaceAndWhatWasExpected) {
       {R"({"target": "receiver"})", "", "expected an array"},
   };
   for (const Case& c : cases) {
-    WriteAsset("scenes/Bad.json", MenuScene(c.onClick));
+    WriteJson("scenes/Bad.json", MenuScene(c.onClick));
     std::string error;
     try {
       engine().LoadSceneNow("Bad");

@@ -112,8 +112,9 @@ TEST_F(MovingGrids, BadObstacleLayersNameThePlace) {
       {"[true]", "a layer name or a layer number"},
   };
   for (const Case& c : cases) {
-    WriteAsset("scenes/Bad.json", std::string(R"({"objects": [{"components": [{"type": "MovingGrid", "obstacleLayers": )") +
-                                      c.layers + "}]}]}");
+    WriteJson("scenes/Bad.json", scene_json::Scene(scene_json::WithComponent(
+                                     R"({"components": [{"type": "MovingGrid"}]})"_json, "MovingGrid",
+                                     {{"obstacleLayers", scene_json::Json::parse(c.layers)}})));
     try {
       engine().LoadSceneNow("Bad");
       ADD_FAILURE() << c.layers << " was taken";

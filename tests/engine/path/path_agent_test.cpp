@@ -23,27 +23,32 @@ SHEEP_COMPONENT(Drift, [](TypeBuilder<Drift>& t) { t.Field("velocity", &Drift::v
 
 // A 30 x 30 grid over [-15, 15]; a wall on layer 9 across x = 0 from y = -6 to 6, and
 // a pen of four walls around (8, -10) with nothing inside. The fish starts at (-6, 0).
-std::string Scene(const std::string& fishBody, const std::string& gridExtra = "") {
-  return R"({"objects": [
-    {"name": "Grid", "components": [{"type": "MovingGrid", "width": 30, "depth": 30, "obstacleLayers": [9])" +
-         gridExtra + R"(}]},
+// FISHBODY: the fish's components before its PathAgent; GRIDEXTRA: further grid fields.
+scene_json::Json Scene(const scene_json::Json& fishBody, const scene_json::Json& gridExtra) {
+  scene_json::Json scene = R"({"objects": [
+    {"name": "Grid", "components": [{"type": "MovingGrid", "width": 30, "depth": 30, "obstacleLayers": [9]}]},
     {"name": "Wall", "layer": 9, "position": [0.5, 0], "components": [{"type": "BoxCollider2D", "size": [1, 12]}]},
     {"name": "PenTop", "layer": 9, "position": [8, -7.5], "components": [{"type": "BoxCollider2D", "size": [6, 1]}]},
     {"name": "PenBottom", "layer": 9, "position": [8, -12.5], "components": [{"type": "BoxCollider2D", "size": [6, 1]}]},
     {"name": "PenLeft", "layer": 9, "position": [5.5, -10], "components": [{"type": "BoxCollider2D", "size": [1, 6]}]},
     {"name": "PenRight", "layer": 9, "position": [10.5, -10], "components": [{"type": "BoxCollider2D", "size": [1, 6]}]},
     {"id": "bait", "name": "Bait", "position": [6, 0], "components": [{"type": "Drift"}]},
-    {"name": "Fish", "position": [-6, 0], "components": [)" +
-         fishBody + R"({"type": "PathAgent", "maxSpeed": 4, "maxAcceleration": 12, "rotationSpeed": 720,
+    {"name": "Fish", "position": [-6, 0], "components": [
+       {"type": "PathAgent", "maxSpeed": 4, "maxAcceleration": 12, "rotationSpeed": 720,
         "repathRate": 0.25, "enableRotation": true},
        {"type": "DestinationSetter", "target": "bait"}]}
-  ]})";
+  ]})"_json;
+  scene["objects"][0] = scene_json::WithComponent(scene["objects"][0], "MovingGrid", gridExtra);
+  scene_json::Json& fish = scene["objects"].back()["components"];
+  fish = scene_json::Objects({fishBody, fish});
+  return scene;
 }
 
 class PathAgents : public EngineTest {
  protected:
-  void Load(const std::string& fishBody = "", const std::string& gridExtra = "") {
-    WriteAsset("scenes/Chase.json", Scene(fishBody, gridExtra));
+  void Load(const scene_json::Json& fishBody = scene_json::Json::array(),
+            const scene_json::Json& gridExtra = scene_json::Json::object()) {
+    WriteJson("scenes/Chase.json", Scene(fishBody, gridExtra));
     engine().LoadSceneNow("Chase");
     fish = scene().Find("Fish");
     bait = scene().Find("Bait");
@@ -75,13 +80,13 @@ class PathAgents : public EngineTest {
 };
 
 TEST_F(PathAgents, ChasesAMovingTargetRoundAWallWithOrWithoutABody) {
-  const char* bodies[] = {
-      "",
-      R"({"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": true},
-         {"type": "CircleCollider2D", "radius": 0.2},)",
+  const scene_json::Json bodies[] = {
+      scene_json::Json::array(),
+      R"([{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": true},
+          {"type": "CircleCollider2D", "radius": 0.2}])"_json,
   };
-  for (const char* body : bodies) {
-    SCOPED_TRACE(body);
+  for (const scene_json::Json& body : bodies) {
+    SCOPED_TRACE(body.dump());
     Load(body);
     bait->GetComponent<Drift>()->velocity = {0, 0.5f};
     Frames(2);
@@ -164,7 +169,7 @@ TEST_F(PathAgents, OffTheGridItHeadsStraightForTheTargetUntilItIsBackOn) {
 }
 
 TEST_F(PathAgents, ItStaysBelowTheGridsCeiling) {
-  Load("", R"(, "ceiling": 3)");
+  Load(scene_json::Json::array(), R"({"ceiling": 3})"_json);
   bait->transform()->SetPosition({-6, 9, 0});  // right above the fish, out of the water
   for (int i = 0; i < 4 * 60; ++i) {
     Frames(1);
@@ -196,22 +201,20 @@ TEST_F(PathAgents, TheRadiusComesFromTheBodysSolidColliders) {
     float radius;
   };
   const Case cases[] = {
-      {"", 0},
-      {R"({"type": "CircleCollider2D", "radius": 0.8},)", 0.8f},
-      {R"({"type": "BoxCollider2D", "size": [3, 1.4]},)", 0.7f},
-      {R"({"type": "PolygonCollider2D", "points": [[-1.6, 0], [0, 0.5], [1.6, 0], [0, -0.5]]},)", 0.5f},
-      {R"({"type": "BoxCollider2D", "size": [3, 1.4]}, {"type": "CircleCollider2D", "radius": 9, "isTrigger": true},)",
+      {"[]", 0},
+      {R"([{"type": "CircleCollider2D", "radius": 0.8}])", 0.8f},
+      {R"([{"type": "BoxCollider2D", "size": [3, 1.4]}])", 0.7f},
+      {R"([{"type": "PolygonCollider2D", "points": [[-1.6, 0], [0, 0.5], [1.6, 0], [0, -0.5]]}])", 0.5f},
+      {R"([{"type": "BoxCollider2D", "size": [3, 1.4]}, {"type": "CircleCollider2D", "radius": 9, "isTrigger": true}])",
        0.7f},
-      {R"({"type": "CircleCollider2D", "radius": 0.8}, {"type": "PathAgent", "radius": 0.25},)", 0.25f},
+      {R"([{"type": "CircleCollider2D", "radius": 0.8}, {"type": "PathAgent", "radius": 0.25}])", 0.25f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    std::string components = c.body;
-    if (components.find("PathAgent") == std::string::npos)
-      components += R"({"type": "PathAgent"})";
-    else
-      components.pop_back();  // the trailing comma
-    WriteAsset("scenes/Body.json", R"({"objects": [{"name": "Fish", "components": [)" + components + "]}]}");
+    scene_json::Json components = scene_json::Json::parse(c.body);
+    if (std::string(c.body).find("PathAgent") == std::string::npos) components.push_back({{"type", "PathAgent"}});
+    scene_json::Json fish = {{"name", "Fish"}, {"components", components}};
+    WriteJson("scenes/Body.json", scene_json::Scene(fish));
     engine().LoadSceneNow("Body");
     PathAgent* a = scene().Find("Fish")->GetComponent<PathAgent>();
     EXPECT_NEAR(a->Radius(), c.radius, 1e-5f);

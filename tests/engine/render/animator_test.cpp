@@ -1,3 +1,4 @@
+#include "engine/data/type_registry.h"
 #include "engine/render/animator.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ class Animation : public WorldRender {
   Animator* Fish(const std::string& controller = kFishController) {
     WriteAsset("anim/fish.json", controller);
     LoadWorld(R"({"name": "Fish", "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg"},
-      {"type": "Animator", "controller": "anim/fish.json"}, {"type": "TurnReceiver"}]})");
+      {"type": "Animator", "controller": "anim/fish.json"}, {"type": "TurnReceiver"}]})"_json);
     return Find<Animator>("Fish");
   }
   void Seconds(double s) { engine().RunFrames(static_cast<int>(s * 60 + 0.5), 1.0 / 60.0); }
@@ -142,8 +143,8 @@ TEST_F(Animation, ColourKeysTintTheRendererAndPlayJumpsToAState) {
 
 TEST_F(Animation, EveryAnimatorKeepsItsOwnParametersAndState) {
   WriteAsset("anim/fish.json", kFishController);
-  LoadWorld(R"({"name": "A", "components": [{"type": "Animator", "controller": "anim/fish.json"}, {"type": "TurnReceiver"}]},
-    {"name": "B", "components": [{"type": "Animator", "controller": "anim/fish.json"}, {"type": "TurnReceiver"}]})");
+  LoadWorld(R"([{"name": "A", "components": [{"type": "Animator", "controller": "anim/fish.json"}, {"type": "TurnReceiver"}]},
+    {"name": "B", "components": [{"type": "Animator", "controller": "anim/fish.json"}, {"type": "TurnReceiver"}]}])"_json);
   auto* a = Find<Animator>("A");
   auto* b = Find<Animator>("B");
   a->SetBool("turning", true);
@@ -155,7 +156,7 @@ TEST_F(Animation, EveryAnimatorKeepsItsOwnParametersAndState) {
 
 TEST_F(Animation, AnEventWithoutAReceiverIsLogged) {
   WriteAsset("anim/fish.json", kFishController);
-  LoadWorld(R"({"name": "Lonely", "components": [{"type": "Animator", "controller": "anim/fish.json"}]})");
+  LoadWorld(R"({"name": "Lonely", "components": [{"type": "Animator", "controller": "anim/fish.json"}]})"_json);
   LogCapture log;
   Seconds(0.3);
   EXPECT_EQ(log.Count(LogLevel::Warning, "'Note' has no receiver on Lonely"), 1);
@@ -189,7 +190,8 @@ TEST_F(Animation, ABadControllerFailsTheSceneNamingBothFilesAndThePlace) {
     Assets::UnloadAll();
     std::string asset = "anim/bad" + std::to_string(n++) + ".json";
     WriteAsset(asset, c.controller);
-    WriteAsset("scenes/Bad.json", R"({"objects": [{"components": [{"type": "Animator", "controller": ")" + asset + "\"}]}]}");
+    WriteJson("scenes/Bad.json", scene_json::Scene(scene_json::Json{{"components", scene_json::Json::array({
+                                                    {{"type", "Animator"}, {"controller", asset}}})}}));
     try {
       engine().LoadSceneNow("Bad");
       ADD_FAILURE() << "the scene loaded";
@@ -204,7 +206,7 @@ TEST_F(Animation, ABadControllerFailsTheSceneNamingBothFilesAndThePlace) {
   }
 
   // Handed over by code, a bad controller is reported and the animator stays idle.
-  LoadWorld(R"({"name": "Coded", "components": [{"type": "Animator"}]})");
+  LoadWorld(R"({"name": "Coded", "components": [{"type": "Animator"}]})"_json);
   auto* a = Find<Animator>("Coded");
   a->controller = {Assets::Load<AnimatorController>("anim/bad0.json"), "anim/bad0.json"};
   LogCapture log;

@@ -21,7 +21,7 @@ void ExpectNear(Vec3 got, Vec3 want, float tolerance = 1e-3f) {
 }
 
 TEST_F(Cameras, ScreenAndViewportPointsHaveTheOriginAtTheBottomLeft) {
-  LoadWorld("");
+  LoadWorld(scene_json::Json::array());
   Camera* cam = Camera::main();
   ASSERT_NE(cam, nullptr);
   cam->transform()->SetPosition({10, -5, -10});
@@ -36,7 +36,7 @@ TEST_F(Cameras, ScreenAndViewportPointsHaveTheOriginAtTheBottomLeft) {
 }
 
 TEST_F(Cameras, ConversionsRoundTripOnAnyScreen) {
-  LoadWorld("", R"("orthographicSize": 7.5)");
+  LoadWorld(scene_json::Json::array(), R"({"orthographicSize": 7.5})"_json);
   Camera* cam = Camera::main();
   cam->transform()->SetPosition({-3.25f, 40, -10});
   const SizeI screens[] = {{1280, 720}, {720, 1280}, {2400, 1080}, {1, 1}};
@@ -54,7 +54,7 @@ TEST_F(Cameras, ConversionsRoundTripOnAnyScreen) {
 }
 
 TEST_F(Cameras, TheScreenIsTheDevicesOutputOrTheHeadlessSize) {
-  LoadWorld("");
+  LoadWorld(scene_json::Json::array());
   Camera* cam = Camera::main();
   EXPECT_EQ(Camera::ScreenSize(), (SizeI{200, 200}));
   EXPECT_EQ(cam->pixelWidth(), 200);
@@ -81,13 +81,13 @@ TEST_F(Cameras, TheMainCameraIsTheOneTaggedSoOrElseTheFirstEnabled) {
   EXPECT_EQ(Camera::main(), nullptr);
 
   // Without a camera the frame is the background only: black, and no world.
-  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg"}]})");
+  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg"}]})"_json);
   scene().Find("Main Camera")->SetActive(false);
   EXPECT_TRUE(Near(RenderFrame().At(100, 100), kBlack));
 }
 
 TEST_F(Cameras, TheBackgroundColourFillsTheFrame) {
-  LoadWorld("", R"("orthographicSize": 5, "backgroundColor": [0.03921569, 0.254902, 0.654902])");
+  LoadWorld(scene_json::Json::array(), R"({"orthographicSize": 5, "backgroundColor": [0.03921569, 0.254902, 0.654902]})"_json);
   PixelBuffer p = RenderFrame();
   EXPECT_TRUE(Near(p.At(0, 0), {10, 65, 167, 255}, 1));
   EXPECT_TRUE(Near(p.At(199, 199), {10, 65, 167, 255}, 1));

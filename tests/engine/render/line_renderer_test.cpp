@@ -14,7 +14,7 @@ using LineRendering = WorldRender;
 
 TEST_F(LineRendering, AWorldLineCoversItsSegmentAndWidthOnly) {
   LoadWorld(R"({"name": "Tracer", "position": [7, 7], "components": [{"type": "LineRenderer",
-    "positions": [[-2, 0], [2, 0]], "width": 0.5, "color": [0, 1, 0]}]})");
+    "positions": [[-2, 0], [2, 0]], "width": 0.5, "color": [0, 1, 0]}]})"_json);
   PixelBuffer p = RenderFrame();
   // From pixel 60 to 140 across, 10 pixels thick around row 100; the object's own
   // position does not matter in world space.
@@ -30,7 +30,7 @@ TEST_F(LineRendering, AWorldLineCoversItsSegmentAndWidthOnly) {
 
 TEST_F(LineRendering, LocalPointsMoveAndTurnWithTheObject) {
   LoadWorld(R"({"name": "Gun", "position": [0, 2], "rotation": 90, "components": [{"type": "LineRenderer",
-    "useWorldSpace": false, "positions": [[0, 0], [1.5, 0]], "width": 0.2, "color": [1, 0, 0]}]})");
+    "useWorldSpace": false, "positions": [[0, 0], [1.5, 0]], "width": 0.2, "color": [1, 0, 0]}]})"_json);
   PixelBuffer p = RenderFrame();
   // Local +x is world +y here: from (0, 2) up to (0, 3.5).
   EXPECT_TRUE(Near(At(p, 0, 2.5f), kRed));
@@ -40,7 +40,7 @@ TEST_F(LineRendering, LocalPointsMoveAndTurnWithTheObject) {
 }
 
 TEST_F(LineRendering, PointsSetByCodeShowOnTheNextFrameAndHidingRemovesTheLine) {
-  LoadWorld(R"({"name": "Tracer", "components": [{"type": "LineRenderer", "width": 0.2, "color": [1, 1, 1]}]})");
+  LoadWorld(R"({"name": "Tracer", "components": [{"type": "LineRenderer", "width": 0.2, "color": [1, 1, 1]}]})"_json);
   auto* line = Find<LineRenderer>("Tracer");
   EXPECT_EQ(line->positionCount(), 2);
   EXPECT_TRUE(Near(At(RenderFrame(), 0, 0), kBlack)) << "two points at the origin draw nothing";

@@ -13,16 +13,17 @@ namespace {
 
 class Particles : public WorldRender {
  protected:
-  // One system named "Fx" with FIELDS (JSON members after the type).
-  ParticleSystem* Effect(const std::string& fields, const std::string& objectKeys = "") {
-    LoadWorld(R"({"name": "Fx")" + objectKeys + R"(, "components": [{"type": "ParticleSystem", )" + fields + "}]}");
+  // One system named "Fx" with FIELDS, on an object with OBJECTKEYS (a position, a rotation).
+  ParticleSystem* Effect(const scene_json::Json& fields, const scene_json::Json& objectKeys = scene_json::Json::object()) {
+    scene_json::Json fx = scene_json::With(R"({"name": "Fx", "components": [{"type": "ParticleSystem"}]})"_json, objectKeys);
+    LoadWorld(scene_json::WithComponent(fx, "ParticleSystem", fields));
     return Find<ParticleSystem>("Fx");
   }
   void Seconds(double s) { engine().RunFrames(static_cast<int>(s * 60 + 0.5), 1.0 / 60.0); }
 };
 
 TEST_F(Particles, BurstsEmitTheirCountUpToTheCap) {
-  ParticleSystem* ps = Effect(R"("rateOverTime": 0, "startLifetime": 3, "bursts": [{"time": 0, "count": 30}, {"time": 0.5, "count": 5}])");
+  ParticleSystem* ps = Effect(R"({"rateOverTime": 0, "startLifetime": 3, "bursts": [{"time": 0, "count": 30}, {"time": 0.5, "count": 5}]})"_json);
   EXPECT_TRUE(ps->isPlaying()) << "plays on awake";
   EXPECT_EQ(ps->particleCount(), 0) << "nothing before the first frame";
   Frames(1);
@@ -32,13 +33,13 @@ TEST_F(Particles, BurstsEmitTheirCountUpToTheCap) {
   Seconds(0.1);
   EXPECT_EQ(ps->particleCount(), 35);
 
-  ps = Effect(R"("rateOverTime": 0, "maxParticles": 20, "bursts": [{"time": 0, "count": 30}])");
+  ps = Effect(R"({"rateOverTime": 0, "maxParticles": 20, "bursts": [{"time": 0, "count": 30}]})"_json);
   Frames(1);
   EXPECT_EQ(ps->particleCount(), 20);
 }
 
 TEST_F(Particles, RateOverTimeEmitsEvenlyAndLoopingRepeatsTheBursts) {
-  ParticleSystem* ps = Effect(R"("rateOverTime": 30, "startLifetime": 10, "duration": 1, "bursts": [{"time": 0, "count": 4}])");
+  ParticleSystem* ps = Effect(R"({"rateOverTime": 30, "startLifetime": 10, "duration": 1, "bursts": [{"time": 0, "count": 4}]})"_json);
   Seconds(0.5);
   EXPECT_NEAR(ps->particleCount(), 19, 1);
   Seconds(1.0);
@@ -47,8 +48,8 @@ TEST_F(Particles, RateOverTimeEmitsEvenlyAndLoopingRepeatsTheBursts) {
 }
 
 TEST_F(Particles, LifetimeEndsParticlesAndANonLoopingRunEndsWithTheLastOne) {
-  ParticleSystem* ps = Effect(R"("loop": false, "duration": 0.2, "rateOverTime": 0, "startLifetime": 0.5,
-    "bursts": [{"time": 0, "count": 10}])");
+  ParticleSystem* ps = Effect(R"({"loop": false, "duration": 0.2, "rateOverTime": 0, "startLifetime": 0.5,
+    "bursts": [{"time": 0, "count": 10}]})"_json);
   Seconds(0.3);
   EXPECT_EQ(ps->particleCount(), 10);
   EXPECT_FALSE(ps->isEmitting()) << "the cycle is over";
@@ -65,8 +66,8 @@ TEST_F(Particles, LifetimeEndsParticlesAndANonLoopingRunEndsWithTheLastOne) {
 }
 
 TEST_F(Particles, AOneOffEffectRemovesItsObjectOncePlayedOut) {
-  Ref<ParticleSystem> ps = Effect(R"("loop": false, "duration": 0.2, "rateOverTime": 0, "startLifetime": 0.5,
-    "destroyWhenDone": true, "bursts": [{"time": 0, "count": 4}])");
+  Ref<ParticleSystem> ps = Effect(R"({"loop": false, "duration": 0.2, "rateOverTime": 0, "startLifetime": 0.5,
+    "destroyWhenDone": true, "bursts": [{"time": 0, "count": 4}]})"_json);
   Seconds(0.4);
   EXPECT_TRUE(ps) << "its particles still live";
   Seconds(0.3);
@@ -74,7 +75,7 @@ TEST_F(Particles, AOneOffEffectRemovesItsObjectOncePlayedOut) {
 }
 
 TEST_F(Particles, StopLetsLiveParticlesFinishAndStopAndClearRemovesThem) {
-  ParticleSystem* ps = Effect(R"("rateOverTime": 100, "startLifetime": 1)");
+  ParticleSystem* ps = Effect(R"({"rateOverTime": 100, "startLifetime": 1})"_json);
   Seconds(0.5);
   int live = ps->particleCount();
   EXPECT_NEAR(live, 50, 1);
@@ -97,7 +98,7 @@ TEST_F(Particles, StopLetsLiveParticlesFinishAndStopAndClearRemovesThem) {
 }
 
 TEST_F(Particles, PauseFreezesEverythingUntilPlayAndSoDoesTimeScaleZero) {
-  ParticleSystem* ps = Effect(R"("rateOverTime": 20, "startLifetime": 5, "startSpeed": 2)");
+  ParticleSystem* ps = Effect(R"({"rateOverTime": 20, "startLifetime": 5, "startSpeed": 2})"_json);
   Seconds(0.5);
   ps->Pause();
   EXPECT_TRUE(ps->isPaused());
@@ -122,7 +123,7 @@ TEST_F(Particles, PauseFreezesEverythingUntilPlayAndSoDoesTimeScaleZero) {
 }
 
 TEST_F(Particles, PausedBeforeItPlaysItStartsFromTheBeginningOnPlay) {
-  ParticleSystem* ps = Effect(R"("playOnAwake": false, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}])");
+  ParticleSystem* ps = Effect(R"({"playOnAwake": false, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}]})"_json);
   ps->Pause();
   Seconds(0.5);
   EXPECT_EQ(ps->particleCount(), 0);
@@ -134,8 +135,8 @@ TEST_F(Particles, PausedBeforeItPlaysItStartsFromTheBeginningOnPlay) {
 
 TEST_F(Particles, TheSameSeedGivesTheSameParticlesAndOthersDiffer) {
   auto run = [&](int seed) {
-    ParticleSystem* ps = Effect(R"("rateOverTime": 40, "startSpeed": [1, 3], "startLifetime": [1, 2], "angle": 60, "seed": )" +
-                                std::to_string(seed));
+    ParticleSystem* ps = Effect(scene_json::With(
+        R"({"rateOverTime": 40, "startSpeed": [1, 3], "startLifetime": [1, 2], "angle": 60})"_json, {{"seed", seed}}));
     Seconds(0.5);
     return ps->particles();
   };
@@ -160,16 +161,16 @@ TEST_F(Particles, TheSameSeedGivesTheSameParticlesAndOthersDiffer) {
 
 TEST_F(Particles, ParticlesLeaveAlongTheTurnedUpAxisAndFallWithGravity) {
   // Turned a quarter to the left, the up axis points along world -x: a submarine's stream behind it.
-  ParticleSystem* ps = Effect(R"("rateOverTime": 0, "angle": 0, "startSpeed": 2, "bursts": [{"time": 0, "count": 1}],
-    "simulationSpace": "World")", R"(, "position": [1, 1], "rotation": 90)");
+  ParticleSystem* ps = Effect(R"({"rateOverTime": 0, "angle": 0, "startSpeed": 2, "bursts": [{"time": 0, "count": 1}],
+    "simulationSpace": "World"})"_json, R"({"position": [1, 1], "rotation": 90})"_json);
   Seconds(0.5);
   ASSERT_EQ(ps->particleCount(), 1);
   Vec2 p = ps->WorldPosition(ps->particles()[0]);
   EXPECT_NEAR(p.x, 1 - 2 * 0.5, 0.02);
   EXPECT_NEAR(p.y, 1, 1e-4);
 
-  ps = Effect(R"("rateOverTime": 0, "startSpeed": 0, "gravityModifier": 1, "bursts": [{"time": 0, "count": 1}])",
-              R"(, "rotation": 180)");
+  ps = Effect(R"({"rateOverTime": 0, "startSpeed": 0, "gravityModifier": 1, "bursts": [{"time": 0, "count": 1}]})"_json,
+              R"({"rotation": 180})"_json);
   Seconds(0.5);
   p = ps->WorldPosition(ps->particles()[0]);
   EXPECT_NEAR(p.y, -0.5 * 9.81 * 0.25, 0.1) << "down in the world even for a system upside down in local space";
@@ -179,8 +180,8 @@ TEST_F(Particles, ParticlesLeaveAlongTheTurnedUpAxisAndFallWithGravity) {
 TEST_F(Particles, WorldParticlesStayBehindAMovingEmitterWhileLocalOnesFollow) {
   for (const char* space : {"World", "Local"}) {
     SCOPED_TRACE(space);
-    ParticleSystem* ps = Effect(std::string(R"("rateOverTime": 0, "startSpeed": 0, "bursts": [{"time": 0, "count": 1}], "simulationSpace": ")") +
-                                space + "\"");
+    ParticleSystem* ps = Effect(scene_json::With(R"({"rateOverTime": 0, "startSpeed": 0, "bursts": [{"time": 0, "count": 1}]})"_json,
+                                                 {{"simulationSpace", space}}));
     Frames(1);
     ps->transform()->SetPosition({4, 0, 0});
     Frames(1);
@@ -192,7 +193,7 @@ TEST_F(Particles, WorldParticlesStayBehindAMovingEmitterWhileLocalOnesFollow) {
 TEST_F(Particles, AnEffectPlaysAndStopsWithItsChildSystemsAndReplaysWhenShownAgain) {
   LoadWorld(R"({"name": "Boom", "components": [{"type": "ParticleSystem", "playOnAwake": false, "rateOverTime": 0,
       "bursts": [{"time": 0, "count": 3}]}],
-    "children": [{"name": "Smoke", "components": [{"type": "ParticleSystem", "playOnAwake": false, "rateOverTime": 10}]}]})");
+    "children": [{"name": "Smoke", "components": [{"type": "ParticleSystem", "playOnAwake": false, "rateOverTime": 10}]}]})"_json);
   auto* boom = Find<ParticleSystem>("Boom");
   auto* smoke = scene().Find("Boom/Smoke")->GetComponent<ParticleSystem>();
   Seconds(0.5);
@@ -208,7 +209,7 @@ TEST_F(Particles, AnEffectPlaysAndStopsWithItsChildSystemsAndReplaysWhenShownAga
   EXPECT_EQ(smoke->particleCount(), 0);
 
   // Shown again, a play-on-awake effect starts over.
-  ParticleSystem* ps = Effect(R"("rateOverTime": 0, "startLifetime": 10, "bursts": [{"time": 0, "count": 2}])");
+  ParticleSystem* ps = Effect(R"({"rateOverTime": 0, "startLifetime": 10, "bursts": [{"time": 0, "count": 2}]})"_json);
   Frames(1);
   ps->gameObject()->SetActive(false);
   EXPECT_EQ(ps->particleCount(), 0);
@@ -218,26 +219,28 @@ TEST_F(Particles, AnEffectPlaysAndStopsWithItsChildSystemsAndReplaysWhenShownAga
 }
 
 TEST_F(Particles, CirclesAndSpritesAreDrawnAtTheirSizeAndColour) {
-  Effect(R"("rateOverTime": 0, "startSpeed": 0, "startSize": 1, "startColor": [1, 0, 0], "endColor": [1, 0, 0],
-    "bursts": [{"time": 0, "count": 1}])", R"(, "position": [2, 0])");
+  Effect(R"({"rateOverTime": 0, "startSpeed": 0, "startSize": 1, "startColor": [1, 0, 0], "endColor": [1, 0, 0],
+    "bursts": [{"time": 0, "count": 1}]})"_json, R"({"position": [2, 0]})"_json);
   PixelBuffer p = RenderFrame();
   EXPECT_TRUE(Near(At(p, 2, 0), kRed));
   EXPECT_TRUE(Near(At(p, 2.4f, 0), kRed));
   EXPECT_TRUE(Near(At(p, 2.6f, 0), kBlack)) << "a diameter of one unit";
 
-  Effect(R"("rateOverTime": 0, "startSpeed": 0, "startSize": 2, "sprite": "art/white.svg", "startColor": [0, 0, 1],
-    "endColor": [0, 0, 1], "bursts": [{"time": 0, "count": 1}])");
+  Effect(R"({"rateOverTime": 0, "startSpeed": 0, "startSize": 2, "sprite": "art/white.svg", "startColor": [0, 0, 1],
+    "endColor": [0, 0, 1], "bursts": [{"time": 0, "count": 1}]})"_json);
   p = RenderFrame();
   EXPECT_TRUE(Near(At(p, 0.9f, 0.9f), kBlue));
   EXPECT_TRUE(Near(At(p, 1.1f, 0), kBlack));
 }
 
 TEST_F(Particles, BadFieldsFailTheLoad) {
-  const char* bad[] = {R"("startLifetime": [2, 1])", R"("shape": "Sphere")", R"("sprite": "art/none.svg")",
-                       R"("bursts": [{"time": 0, "cnt": 1}])"};
+  const char* bad[] = {R"({"startLifetime": [2, 1]})", R"({"shape": "Sphere"})", R"({"sprite": "art/none.svg"})",
+                       R"({"bursts": [{"time": 0, "cnt": 1}]})"};
   for (const char* f : bad) {
     SCOPED_TRACE(f);
-    WriteAsset("scenes/Bad.json", std::string(R"({"objects": [{"components": [{"type": "ParticleSystem", )") + f + "}]}]}");
+    WriteJson("scenes/Bad.json", scene_json::Scene(scene_json::WithComponent(
+                                     R"({"components": [{"type": "ParticleSystem"}]})"_json, "ParticleSystem",
+                                     scene_json::Json::parse(f))));
     EXPECT_THROW(engine().LoadSceneNow("Bad"), DataError);
   }
 }

@@ -31,7 +31,7 @@ Rgba8 PngPixel(const std::filesystem::path& file, int x, int y) {
 }
 
 TEST_F(RenderFrames, OverlaysDrawAfterTheWorldInTheirOrderUntilRemoved) {
-  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg", "size": [4, 4]}]})");
+  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg", "size": [4, 4]}]})"_json);
   std::vector<int> calls;
   RenderSystem& rs = RenderSystem::Get();
   int red = rs.AddOverlay(10, [&](RenderDevice& d) {
@@ -55,7 +55,7 @@ TEST_F(RenderFrames, OverlaysDrawAfterTheWorldInTheirOrderUntilRemoved) {
 }
 
 TEST_F(RenderFrames, AScreenshotAfterTheLastFrameHoldsThatFrame) {
-  LoadWorld(R"({"name": "S", "position": [2, 2], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})");
+  LoadWorld(R"({"name": "S", "position": [2, 2], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})"_json);
   Frames(3);
   auto file = dir_.path() / "shots" / "last.png";
   ASSERT_TRUE(RenderSystem::Get().Screenshot(file));
@@ -73,7 +73,7 @@ TEST_F(RenderFrames, AScreenshotAfterTheLastFrameHoldsThatFrame) {
 }
 
 TEST_F(RenderFrames, AScreenshotBeforeAnyFrameDrawsOne) {
-  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/blue.svg"}]})");
+  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/blue.svg"}]})"_json);
   auto file = dir_.path() / "first.png";
   ASSERT_TRUE(RenderSystem::Get().Screenshot(file));
   EXPECT_TRUE(Near(PngPixel(file, 100, 100), kBlue));
@@ -81,7 +81,7 @@ TEST_F(RenderFrames, AScreenshotBeforeAnyFrameDrawsOne) {
 
 TEST_F(RenderFrames, WithoutADeviceFramesRunAndScreenshotsFailLoudly) {
   RenderSystem::Get().SetDevice(nullptr);
-  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})");
+  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})"_json);
   bool drawn = false;
   RenderSystem::Get().AddOverlay(0, [&](RenderDevice&) { drawn = true; });
   Frames(5);
@@ -93,10 +93,9 @@ TEST_F(RenderFrames, WithoutADeviceFramesRunAndScreenshotsFailLoudly) {
 }
 
 TEST_F(RenderFrames, RenderersLeaveTheDrawingListWithTheirObjects) {
-  std::string objects;
-  for (int i = 0; i < 200; ++i)
-    objects += std::string(i ? ", " : "") + R"({"name": "S)" + std::to_string(i) +
-               R"(", "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})";
+  const auto sprite = R"({"components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})"_json;
+  scene_json::Json objects = scene_json::Json::array();
+  for (int i = 0; i < 200; ++i) objects.push_back(scene_json::With(sprite, {{"name", "S" + std::to_string(i)}}));
   LoadWorld(objects);
   EXPECT_EQ(RenderSystem::Get().RendererCount(), 200u);
   for (int i = 0; i < 150; ++i) Destroy(scene().Find("S" + std::to_string(i)));

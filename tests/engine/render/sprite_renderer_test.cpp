@@ -16,7 +16,7 @@ namespace {
 using SpriteRendering = WorldRender;
 
 TEST_F(SpriteRendering, ASpriteShowsItsArtWhereItStandsAtItsOwnSize) {
-  LoadWorld(R"({"name": "Crate", "position": [2, 1], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})");
+  LoadWorld(R"({"name": "Crate", "position": [2, 1], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})"_json);
   auto* sr = Find<SpriteRenderer>("Crate");
   EXPECT_EQ(sr->DrawnSize(), (Vec2{1, 1})) << "100 SVG units are one world unit";
   PixelBuffer p = RenderFrame();
@@ -39,12 +39,13 @@ TEST_F(SpriteRendering, SizesFollowTheFieldOrTheArtsAspect) {
   const Case cases[] = {{"[0, 0]", {2, 1}}, {"[3, 0.5]", {3, 0.5f}}, {"[4, 0]", {4, 2}}, {"[0, 0.5]", {1, 0.5f}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    LoadWorld(std::string(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/wide.svg", "size": )") +
-              c.size + "}]}");
+    LoadWorld(scene_json::WithComponent(
+        R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/wide.svg"}]})"_json, "SpriteRenderer",
+        {{"size", scene_json::Json::parse(c.size)}}));
     EXPECT_EQ(Find<SpriteRenderer>("S")->DrawnSize(), c.want);
   }
   // A stretched size covers exactly its rectangle.
-  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/wide.svg", "size": [1, 3]}]})");
+  LoadWorld(R"({"name": "S", "components": [{"type": "SpriteRenderer", "sprite": "art/wide.svg", "size": [1, 3]}]})"_json);
   PixelBuffer p = RenderFrame();
   EXPECT_TRUE(Near(p.At(100, 72), kGreen));
   EXPECT_TRUE(Near(p.At(91, 128), kGreen));
@@ -63,21 +64,22 @@ struct Pose {
 
 TEST_F(SpriteRendering, FlipsAndNegativeScalesMirrorAndRotationsTurnCounterClockwise) {
   const Pose poses[] = {
-      {"as drawn", "", "", kRed, kBlue, kGreen},
-      {"flipX", R"(, "flipX": true)", "", kBlue, kRed, kYellow},
-      {"negative x scale", "", R"(, "scale": [-1, 1])", kBlue, kRed, kYellow},
-      {"flipX undone by a negative x scale", R"(, "flipX": true)", R"(, "scale": [-1, 1])", kRed, kBlue, kGreen},
-      {"flipY", R"(, "flipY": true)", "", kGreen, kYellow, kRed},
-      {"negative y scale", "", R"(, "scale": [1, -1])", kGreen, kYellow, kRed},
-      {"both negative", "", R"(, "scale": -1)", kYellow, kGreen, kBlue},
-      {"quarter turn", "", R"(, "rotation": 90)", kBlue, kYellow, kRed},
-      {"mirrored, then turned", R"(, "flipX": true)", R"(, "rotation": 90)", kRed, kGreen, kBlue},
+      {"as drawn", "{}", "{}", kRed, kBlue, kGreen},
+      {"flipX", R"({"flipX": true})", "{}", kBlue, kRed, kYellow},
+      {"negative x scale", "{}", R"({"scale": [-1, 1]})", kBlue, kRed, kYellow},
+      {"flipX undone by a negative x scale", R"({"flipX": true})", R"({"scale": [-1, 1]})", kRed, kBlue, kGreen},
+      {"flipY", R"({"flipY": true})", "{}", kGreen, kYellow, kRed},
+      {"negative y scale", "{}", R"({"scale": [1, -1]})", kGreen, kYellow, kRed},
+      {"both negative", "{}", R"({"scale": -1})", kYellow, kGreen, kBlue},
+      {"quarter turn", "{}", R"({"rotation": 90})", kBlue, kYellow, kRed},
+      {"mirrored, then turned", R"({"flipX": true})", R"({"rotation": 90})", kRed, kGreen, kBlue},
   };
   for (const Pose& pose : poses) {
     SCOPED_TRACE(pose.name);
-    LoadWorld(std::string(R"({"name": "Q")") + pose.transform +
-              R"(, "components": [{"type": "SpriteRenderer", "sprite": "art/quadrants.svg", "size": [2, 2])" +
-              pose.fields + "}]}");
+    scene_json::Json q = R"({"name": "Q",
+      "components": [{"type": "SpriteRenderer", "sprite": "art/quadrants.svg", "size": [2, 2]}]})"_json;
+    q = scene_json::With(q, scene_json::Json::parse(pose.transform));
+    LoadWorld(scene_json::WithComponent(q, "SpriteRenderer", scene_json::Json::parse(pose.fields)));
     PixelBuffer p = RenderFrame();
     EXPECT_TRUE(Near(p.At(90, 90), pose.topLeft));
     EXPECT_TRUE(Near(p.At(110, 90), pose.topRight));
@@ -87,7 +89,7 @@ TEST_F(SpriteRendering, FlipsAndNegativeScalesMirrorAndRotationsTurnCounterClock
 
 TEST_F(SpriteRendering, AChildUnderAMirroredParentIsMirroredAndMovedToTheOtherSide) {
   LoadWorld(R"({"name": "Sub", "scale": [-1, 1], "children": [
-    {"name": "Prop", "position": [2, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/quadrants.svg", "size": [2, 2]}]}]})");
+    {"name": "Prop", "position": [2, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/quadrants.svg", "size": [2, 2]}]}]})"_json);
   PixelBuffer p = RenderFrame();
   // Centred on (-2, 0): pixel (60, 100), with red and blue swapped.
   EXPECT_TRUE(Near(p.At(50, 90), kBlue));
@@ -101,15 +103,16 @@ TEST_F(SpriteRendering, ThePivotStandsAtThePositionAndFlipsMirrorAcrossIt) {
     Vec2 inside, outside;  // world points
   };
   const Case cases[] = {
-      {R"("pivot": [0.5, 0])", {0, 0.5f}, {0, -0.5f}},                  // bottom centre: above the point
-      {R"("pivot": [0, 0.5])", {0.5f, 0}, {-0.5f, 0}},                  // left middle: to the right
-      {R"("pivot": [0, 0.5], "flipX": true)", {-0.5f, 0}, {0.5f, 0}},   // mirrored: to the left
-      {R"("pivot": [1, 1])", {-0.5f, -0.5f}, {0.5f, 0.5f}},
+      {R"({"pivot": [0.5, 0]})", {0, 0.5f}, {0, -0.5f}},                  // bottom centre: above the point
+      {R"({"pivot": [0, 0.5]})", {0.5f, 0}, {-0.5f, 0}},                  // left middle: to the right
+      {R"({"pivot": [0, 0.5], "flipX": true})", {-0.5f, 0}, {0.5f, 0}},   // mirrored: to the left
+      {R"({"pivot": [1, 1]})", {-0.5f, -0.5f}, {0.5f, 0.5f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fields);
-    LoadWorld(std::string(R"({"name": "P", "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg", )") +
-              c.fields + "}]}");
+    LoadWorld(scene_json::WithComponent(
+        R"({"name": "P", "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})"_json, "SpriteRenderer",
+        scene_json::Json::parse(c.fields)));
     PixelBuffer p = RenderFrame();
     EXPECT_TRUE(Near(At(p, c.inside.x, c.inside.y), kRed));
     EXPECT_TRUE(Near(At(p, c.outside.x, c.outside.y), kBlack));
@@ -135,19 +138,19 @@ TEST_F(SpriteRendering, HigherSortingOrderThenNearerZThenLaterCreationDrawsOnTop
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto object = [](const char* sprite, float z, int order) {
-      return std::string(R"({"position": [0, 0, )") + std::to_string(z) +
-             R"(], "components": [{"type": "SpriteRenderer", "sprite": ")" + sprite + R"(", "sortingOrder": )" +
-             std::to_string(order) + "}]}";
+      return scene_json::Json{{"position", {0, 0, z}},
+                              {"components", scene_json::Json::array({{{"type", "SpriteRenderer"}, {"sprite", sprite},
+                                                                       {"sortingOrder", order}}})}};
     };
-    LoadWorld(object("art/red.svg", c.redZ, c.redOrder) + ", " + object("art/blue.svg", c.blueZ, c.blueOrder));
+    LoadWorld(scene_json::Objects({object("art/red.svg", c.redZ, c.redOrder), object("art/blue.svg", c.blueZ, c.blueOrder)}));
     EXPECT_TRUE(Near(RenderFrame().At(100, 100), c.top));
   }
 }
 
 TEST_F(SpriteRendering, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
-  LoadWorld(R"({"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg", "enabled": false}]},
+  LoadWorld(R"([{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg", "enabled": false}]},
     {"name": "B", "active": false, "position": [2, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]},
-    {"name": "C", "position": [-2, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})");
+    {"name": "C", "position": [-2, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]}])"_json);
   PixelBuffer p = RenderFrame();
   EXPECT_TRUE(Near(At(p, 0, 0), kBlack));
   EXPECT_TRUE(Near(At(p, 2, 0), kBlack));
@@ -162,16 +165,16 @@ TEST_F(SpriteRendering, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
 }
 
 TEST_F(SpriteRendering, TheColourTintsTheArt) {
-  LoadWorld(R"({"name": "G", "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg", "color": [0, 1, 0]}]},
-    {"name": "H", "position": [2, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg", "color": [1, 1, 1, 0.5]}]})");
+  LoadWorld(R"([{"name": "G", "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg", "color": [0, 1, 0]}]},
+    {"name": "H", "position": [2, 0], "components": [{"type": "SpriteRenderer", "sprite": "art/white.svg", "color": [1, 1, 1, 0.5]}]}])"_json);
   PixelBuffer p = RenderFrame();
   EXPECT_TRUE(Near(At(p, 0, 0), kGreen));
   EXPECT_TRUE(Near(At(p, 2, 0), {128, 128, 128, 255}, 3));
 }
 
 TEST_F(SpriteRendering, TheCameraPlacesAndZoomsTheView) {
-  LoadWorld(R"({"name": "S", "position": [3, 1], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})",
-            R"("orthographicSize": 2.5)");
+  LoadWorld(R"({"name": "S", "position": [3, 1], "components": [{"type": "SpriteRenderer", "sprite": "art/red.svg"}]})"_json,
+            R"({"orthographicSize": 2.5})"_json);
   scene().Find("Main Camera")->transform()->SetPosition({3, 0, -10});
   PixelBuffer p = RenderFrame();
   // 40 pixels a unit now; (3, 1) is one unit above the centre.
@@ -182,11 +185,13 @@ TEST_F(SpriteRendering, TheCameraPlacesAndZoomsTheView) {
 }
 
 TEST_F(SpriteRendering, AMissingImageFailsTheSceneLoadNamingTheFileAndPlace) {
-  const char* fields[] = {R"("sprite": "art/nope.svg")", R"("sprite": 3)", R"("sprite": "")"};
+  const char* fields[] = {R"({"sprite": "art/nope.svg"})", R"({"sprite": 3})", R"({"sprite": ""})"};
   for (const char* f : fields) {
     SCOPED_TRACE(f);
-    WriteAsset("scenes/Broken.json", std::string(R"({"objects": [{"name": "Cam", "components": [{"type": "Camera"}]},
-      {"name": "S", "components": [{"type": "SpriteRenderer", )") + f + "}]}]}");
+    scene_json::Json objects = R"([{"name": "Cam", "components": [{"type": "Camera"}]},
+      {"name": "S", "components": [{"type": "SpriteRenderer"}]}])"_json;
+    objects[1] = scene_json::WithComponent(objects[1], "SpriteRenderer", scene_json::Json::parse(f));
+    WriteJson("scenes/Broken.json", scene_json::Scene(objects));
     try {
       engine().LoadSceneNow("Broken");
       ADD_FAILURE() << "the scene loaded";

@@ -14,16 +14,18 @@ namespace {
 class FollowCamera : public WorldRender {
  protected:
   // The scene camera at (0, 0, -10) and a virtual camera "VCam" following "Sub" at (10, 4).
-  VirtualCamera* Rig(const std::string& vcamFields = R"("damping": [1, 1])") {
-    LoadWorld(R"({"id": "sub", "name": "Sub", "position": [10, 4]},
-      {"name": "VCam", "components": [{"type": "VirtualCamera", "follow": "sub", "orthographicSize": 8, )" + vcamFields + "}]}");
+  VirtualCamera* Rig(const scene_json::Json& vcamFields = R"({"damping": [1, 1]})"_json) {
+    scene_json::Json objects = R"([{"id": "sub", "name": "Sub", "position": [10, 4]},
+      {"name": "VCam", "components": [{"type": "VirtualCamera", "follow": "sub", "orthographicSize": 8}]}])"_json;
+    objects[1] = scene_json::WithComponent(objects[1], "VirtualCamera", vcamFields);
+    LoadWorld(objects);
     return Find<VirtualCamera>("VCam");
   }
   Vec3 CameraAt() { return Camera::main()->transform()->position(); }
 };
 
 TEST_F(FollowCamera, ItClosesNinetyNinePercentOfTheWayInTheDampingTime) {
-  VirtualCamera* v = Rig(R"("damping": [1, 0.5])");
+  VirtualCamera* v = Rig(R"({"damping": [1, 0.5]})"_json);
   engine().RunFrames(30, 1.0 / 60.0);
   EXPECT_NEAR(v->transform()->position().x, 10 * 0.9, 0.01) << "half the damping time: 90%";
   EXPECT_NEAR(v->transform()->position().y, 4 * 0.99, 0.01) << "y's own damping";
@@ -48,7 +50,7 @@ TEST_F(FollowCamera, DampingDoesNotDependOnTheFrameRate) {
 }
 
 TEST_F(FollowCamera, ZeroDampingSnapsAndTheOffsetShiftsTheView) {
-  VirtualCamera* v = Rig(R"("damping": [0, 0], "offset": [0, -2])");
+  VirtualCamera* v = Rig(R"({"damping": [0, 0], "offset": [0, -2]})"_json);
   Frames(1);
   EXPECT_NEAR(CameraAt().x, 10, 1e-5);
   EXPECT_NEAR(CameraAt().y, 2, 1e-5);
@@ -76,8 +78,8 @@ TEST_F(FollowCamera, ADestroyedOrClearedTargetLeavesTheCameraWhereItIs) {
 }
 
 TEST_F(FollowCamera, TheLiveCameraOfHighestPriorityDrivesTheView) {
-  LoadWorld(R"({"name": "Wide", "position": [-5, 0], "components": [{"type": "VirtualCamera", "priority": 20, "orthographicSize": 12}]},
-    {"name": "Close", "position": [5, 0], "components": [{"type": "VirtualCamera", "priority": 10, "orthographicSize": 4}]})");
+  LoadWorld(R"([{"name": "Wide", "position": [-5, 0], "components": [{"type": "VirtualCamera", "priority": 20, "orthographicSize": 12}]},
+    {"name": "Close", "position": [5, 0], "components": [{"type": "VirtualCamera", "priority": 10, "orthographicSize": 4}]}])"_json);
   Frames(1);
   EXPECT_NEAR(CameraAt().x, -5, 1e-5);
   EXPECT_TRUE(Find<VirtualCamera>("Wide")->IsLive());

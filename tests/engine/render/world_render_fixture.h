@@ -42,13 +42,14 @@ class WorldRender : public EngineTest {
     WriteAsset("art/quadrants.svg", kQuadrantsSvg);
   }
 
-  // Loads a scene of the camera and OBJECTS, the text of further entries of its
-  // "objects" array (without a leading comma).
-  void LoadWorld(const std::string& objects, const std::string& camera = R"("orthographicSize": 5)") {
-    std::string cameraObject = R"({"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
-      "components": [{"type": "Camera", "backgroundColor": [0, 0, 0], )" + camera + "}]}";
-    WriteAsset("scenes/World.json",
-               "{\"objects\": [" + cameraObject + (objects.empty() ? "" : ", " + objects) + "]}");
+  // Loads a scene of the camera, with the Camera fields CAMERA, and OBJECTS (one object
+  // or an array of them).
+  void LoadWorld(const scene_json::Json& objects,
+                 const scene_json::Json& camera = R"({"orthographicSize": 5})"_json) {
+    auto cameraObject = R"({"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+      "components": [{"type": "Camera", "backgroundColor": [0, 0, 0]}]})"_json;
+    WriteJson("scenes/World.json",
+              scene_json::Scene(scene_json::Objects({scene_json::WithComponent(cameraObject, "Camera", camera), objects})));
     engine().LoadSceneNow("World");
   }
   eng::RenderDevice& device() { return *eng::RenderSystem::Get().device(); }

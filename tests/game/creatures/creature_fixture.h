@@ -36,26 +36,26 @@ class CreatureTest : public EngineTest {
     eng::Settings::Close();
   }
 
-  static constexpr const char* kPilotedSub = R"(
+  // The submarine's components.
+  inline static const scene_json::Json kPilotedSub = R"([
          {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
          {"type": "CapsuleCollider2D", "size": [2.5, 1], "direction": "Horizontal"},
-         {"type": "PlayerControl", "Player": "sub", "AllLives": 20})";
+         {"type": "PlayerControl", "Player": "sub", "AllLives": 20}])"_json;
   // A free body without the submarine's control, for what only asks for the tag.
-  static constexpr const char* kDriftingSub = R"(
+  inline static const scene_json::Json kDriftingSub = R"([
          {"type": "Rigidbody2D", "gravityScale": 0},
-         {"type": "CapsuleCollider2D", "size": [2.5, 1], "direction": "Horizontal"})";
+         {"type": "CapsuleCollider2D", "size": [2.5, 1], "direction": "Horizontal"}])"_json;
 
-  // Loads the sea with EXTRA objects (JSON, each preceded by a comma) and runs one step.
-  void LoadSea(eng::Vec2 subAt = {0, kSeaY}, const std::string& extra = "", const char* sub = kPilotedSub) {
-    WriteAsset("scenes/Sea.json", R"({"objects": [
-      {"id": "sub", "name": "Sheep", "tag": "Player", "layer": 8, "position": [)" +
-                                      std::to_string(subAt.x) + ", " + std::to_string(subAt.y) + R"(],
-       "components": [)" + std::string(sub) +
-                                      R"(]},
+  // Loads the sea with EXTRA objects (one or an array) and runs one step.
+  void LoadSea(eng::Vec2 subAt = {0, kSeaY}, const scene_json::Json& extra = scene_json::Json::array(),
+               const scene_json::Json& sub = kPilotedSub) {
+    scene_json::Json objects = R"([
+      {"id": "sub", "name": "Sheep", "tag": "Player", "layer": 8},
       {"name": "Pathfinder", "position": [0, -10],
-       "components": [{"type": "MovingGrid", "width": 60, "depth": 40, "nodeSize": 1, "obstacleLayers": [9]}]})" +
-                                      extra + R"(
-    ]})");
+       "components": [{"type": "MovingGrid", "width": 60, "depth": 40, "nodeSize": 1, "obstacleLayers": [9]}]}])"_json;
+    objects[0]["position"] = {subAt.x, subAt.y};
+    objects[0]["components"] = sub;
+    WriteJson("scenes/Sea.json", scene_json::Scene(scene_json::Objects({objects, extra})));
     engine().LoadSceneNow("Sea");
     Step();
   }

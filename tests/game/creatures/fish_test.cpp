@@ -172,9 +172,9 @@ TEST_F(FishTest, LittleFish2EatsWhileItTouchesTheSubmarine) {
 // A shark pressing the submarine against a rock pushes it no further than the rock:
 // the fish moves through the physics, so the rock's contact holds the submarine.
 TEST_F(FishTest, ASharkCannotPushTheSubmarineThroughRock) {
-  LoadSea({1.6f, kSeaY}, R"(,
+  LoadSea({1.6f, kSeaY}, R"(
       {"name": "Rock", "tag": "Ground", "layer": 9, "position": [4, -10],
-       "components": [{"type": "BoxCollider2D", "size": [2, 12]}]})",
+       "components": [{"type": "BoxCollider2D", "size": [2, 12]}]})"_json,
           kDriftingSub);
   eng::GameObject* shark = Spawn("templates/creatures/shark.json", {-6, kSeaY});
   float deepest = 0;

@@ -25,7 +25,7 @@ class MotorBoardTest : public CreatureTest {
                              [this](eng::GameEvent& e) { stepsDone.push_back(e.GetBool("gameItems")); });
   }
   void LoadBoat(eng::Vec2 subAt) {
-    LoadSea(subAt, "", kDriftingSub);
+    LoadSea(subAt, scene_json::Json::array(), kDriftingSub);
     boatObject = Spawn("templates/boss/motorboat.json", {0, 0.4f});
     boat = boatObject->GetComponent<game::MotorBoard>();
     motor = boatObject->transform()->Find("Engine")->GetComponent<game::MotorBoardEngine>();

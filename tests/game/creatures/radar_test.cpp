@@ -12,9 +12,9 @@ class RadarTest : public CreatureTest {};
 // The submarine's radar, a trigger area of radius 6 where it stands, keeps the last creature
 // that came in and forgets it when a creature leaves.
 TEST_F(RadarTest, HoldsTheLastCreatureThatEnteredUntilOneLeaves) {
-  LoadSea({0, kSeaY}, R"(,
+  LoadSea({0, kSeaY}, R"(
       {"name": "RadarArea", "position": [0, -10], "layer": 30,
-       "components": [{"type": "CircleCollider2D", "radius": 6, "isTrigger": true}, {"type": "Radar"}]})");
+       "components": [{"type": "CircleCollider2D", "radius": 6, "isTrigger": true}, {"type": "Radar"}]})"_json);
   auto* radar = scene().Find("RadarArea")->GetComponent<game::Radar>();
   eng::GameObject* octopus = Spawn("templates/creatures/octopus.json", {-20, kSeaY});
   octopus->GetComponent<eng::PathAgent>()->canMove = false;  // placed by the test alone

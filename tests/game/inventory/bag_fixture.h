@@ -30,34 +30,40 @@ class BagTest : public InventoryTest {
     eng::EventBus::Reset();
   }
 
-  static std::string GridObject(const char* name, const char* tag, const char* type, int left, int top) {
-    return std::string(R"({"name": ")") + name + R"(", "tag": ")" + tag + R"(", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 1], "anchoredPosition": [)" +
-           std::to_string(left) + ", " + std::to_string(top) + R"(]},
+  static scene_json::Json GridObject(const char* name, const char* tag, const char* type, int left, int top) {
+    scene_json::Json grid = R"({"components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 1]},
         {"type": "Image", "color": [1, 1, 1, 0]},
-        {"type": "TetrisSlot", "MyType": ")" + type + R"(", "config": "data/inventory_config.json",
-         "prefabSlot": "templates/inventory/placed_item.json"},
-        {"type": "ChangeTetrisSlot", "MyType": ")" + type + R"("}]})";
+        {"type": "TetrisSlot", "config": "data/inventory_config.json", "prefabSlot": "templates/inventory/placed_item.json"},
+        {"type": "ChangeTetrisSlot"}]})"_json;
+    grid["name"] = name;
+    grid["tag"] = tag;
+    scene_json::Component(grid, "RectTransform")["anchoredPosition"] = {left, top};
+    scene_json::Component(grid, "TetrisSlot")["MyType"] = type;
+    scene_json::Component(grid, "ChangeTetrisSlot")["MyType"] = type;
+    return grid;
   }
-  // Loads the bag scene, with EXTRA objects, and runs a first frame.
-  void LoadBag(int columns = 4, int rows = 3, const std::string& extra = "") {
-    MakeScene("Bag", R"(
+  // Loads the bag scene, with EXTRA objects (an array), and runs a first frame.
+  void LoadBag(int columns = 4, int rows = 3, const scene_json::Json& extra = scene_json::Json::array()) {
+    scene_json::Json objects = R"([
       {"name": "Catalogue", "components": [{"type": "TetrisListItens", "config": "data/inventory_config.json",
         "prefabs": ["templates/items/fuel.json", "templates/items/bullet.json", "templates/items/torpedo.json",
                     "templates/items/etorpedo.json", "templates/items/buoy.json", "templates/items/brown_pot.json"]}]},
-      {"name": "Inventory", "components": [{"type": "TetrisInventory", "InventorySlots": [)" +
-              std::to_string(columns) + ", " + std::to_string(rows) + R"(], "FuelSlots": [3, 2], "CatridgeSlots": [3, 2]}]},
+      {"name": "Inventory", "components": [{"type": "TetrisInventory", "FuelSlots": [3, 2], "CatridgeSlots": [3, 2]}]},
       {"name": "Screen", "components": [{"type": "Functionalities", "itemTitle": "title", "itemBody": "body",
         "itemRarity": "rarity"}]},
       {"name": "Sheep", "tag": "Player", "position": [0, -5], "components": [{"type": "PlayerController"}]},
-      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
-              GridObject("Main", "PlayerInventory", "Inventory", 100, 900) + ",\n" +
-              GridObject("Fuel", "FuelSlot", "Fuel", 1000, 900) + ",\n" +
-              GridObject("Ammo", "ArsenalSlot_1", "Catridge", 1000, 500) + R"(,
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"id": "title", "name": "Title", "components": [{"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]},
         {"id": "body", "name": "Body", "components": [{"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]},
-        {"id": "rarity", "name": "Rarity", "components": [{"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]}]})" +
-              extra);
+        {"id": "rarity", "name": "Rarity", "components": [{"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]}]}
+    ])"_json;
+    scene_json::Component(objects[1], "TetrisInventory")["InventorySlots"] = {columns, rows};
+    scene_json::Json& canvas = objects[4]["children"];
+    canvas.insert(canvas.begin(), {GridObject("Main", "PlayerInventory", "Inventory", 100, 900),
+                                   GridObject("Fuel", "FuelSlot", "Fuel", 1000, 900),
+                                   GridObject("Ammo", "ArsenalSlot_1", "Catridge", 1000, 500)});
+    MakeScene("Bag", scene_json::Objects({objects, extra}));
     Frames(1);
   }
 

@@ -248,7 +248,7 @@ namespace {
 TEST_F(DragDropTest, AMissionItemDroppedIntoTheSeaBecomesTheStepsWorkPiece) {
   WriteAsset("templates/items/buoy.json", R"({"name": "Buoy", "tag": "Buoy", "components": [
     {"type": "collectable", "itemTetris": "data/items/buoy.json"}, {"type": "MonstrCellManager"}]})");
-  LoadBag(4, 3, R"(, {"name": "Dialogue", "tag": "UI_Manager"})");
+  LoadBag(4, 3, R"([{"name": "Dialogue", "tag": "UI_Manager"}])"_json);
   game::ActionObject step(nullptr, game::TypeOfAction::Take);
   TetrisItemSlot* buoy = Put("Main", "buoy", {0, 0});
   buoy->missionOBJ = eng::RecordRef<game::ActionObject>(&step);

@@ -23,9 +23,9 @@ class InventoryTest : public EngineTest {
     EngineTest::TearDown();
     eng::Screen::SetSize(static_cast<int>(savedScreen_.x), static_cast<int>(savedScreen_.y));
   }
-  // Writes scene NAME from the JSON text of its object list and loads it now.
-  void MakeScene(const std::string& name, const std::string& objects) {
-    WriteAsset("scenes/" + name + ".json", "{\"objects\": [" + objects + "]}");
+  // Writes scene NAME of OBJECTS (an array of object descriptions) and loads it now.
+  void MakeScene(const std::string& name, const scene_json::Json& objects) {
+    WriteJson("scenes/" + name + ".json", scene_json::Scene(objects));
     engine().LoadSceneNow(name);
   }
 

@@ -23,14 +23,18 @@ class PickUpTest : public BagTest {
   void SetUp() override {
     BagTest::SetUp();
     // Kinds of other shapes, each with a world item that becomes it.
-    for (auto [kind, size] : {std::pair{"square", "[2, 2]"}, std::pair{"long", "[3, 1]"}}) {
-      WriteAsset(std::string("data/items/") + kind + ".json", std::string(R"({"type": "TetrisItem", "itemID": ")") +
-                 kind + R"(", "itemName": ")" + kind + R"(", "itemSize": )" + size + R"(, "MaxStackSize": 1})");
-      WriteAsset(std::string("templates/items/") + kind + ".json", std::string(R"({"name": ")") + kind +
-                 R"(", "components": [{"type": "collectable", "itemTetris": "data/items/)" + kind + R"(.json"}]})");
-      WriteAsset(std::string("templates/inventory/items/") + kind + ".json",
-                 std::string(R"({"template": "templates/inventory/placed_item.json", "components": [)") +
-                     R"({"type": "TetrisItemSlot", "item": "data/items/)" + kind + R"(.json"}]})");
+    for (auto [kind, size] : {std::pair{"square", "[2, 2]"_json}, std::pair{"long", "[3, 1]"_json}}) {
+      const std::string item = std::string("data/items/") + kind + ".json";
+      using scene_json::With, scene_json::WithComponent;
+      WriteJson(item, With(R"({"type": "TetrisItem", "MaxStackSize": 1})"_json,
+                           {{"itemID", kind}, {"itemName", kind}, {"itemSize", size}}));
+      WriteJson(std::string("templates/items/") + kind + ".json",
+                WithComponent(With(R"({"components": [{"type": "collectable"}]})"_json, {{"name", kind}}),
+                              "collectable", {{"itemTetris", item}}));
+      WriteJson(std::string("templates/inventory/items/") + kind + ".json",
+                WithComponent(R"({"template": "templates/inventory/placed_item.json",
+                                  "components": [{"type": "TetrisItemSlot"}]})"_json,
+                              "TetrisItemSlot", {{"item", item}}));
     }
   }
   int Notices() { return notices_; }

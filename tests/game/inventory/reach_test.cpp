@@ -28,10 +28,10 @@ class ReachTest : public SubmarineTest {
     SubmarineTest::TearDown();
   }
   void LoadWithItems() {
-    LoadDive(Inventory({}) + R"(,
+    LoadDive(scene_json::Objects({Inventory({}), R"([
       {"template": "templates/items/fuel.json", "name": "A", "position": [2.6, -5]},
       {"template": "templates/items/bullet.json", "name": "B", "position": [-2.6, -5]},
-      {"template": "templates/items/fuel.json", "name": "Far", "position": [12, -5]})");
+      {"template": "templates/items/fuel.json", "name": "Far", "position": [12, -5]}])"_json}));
     Step(2);
   }
   game::collectable* Item(const char* name) {

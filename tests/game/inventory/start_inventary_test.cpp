@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "game/hangar/show_sheep.h"
 #include "game/inventory/start_inventary.h"
+#include "saved_item_json.h"
 
 using game::StartInventary;
 using game::TetrisItemSlot;
@@ -36,11 +37,6 @@ class StartInventaryTest : public BagTest {
     return out;
   }
   static StartInventary* Carried() { return eng::Assets::Load<StartInventary>("data/inventory_carried.json"); }
-  static std::string Record(const char* kind, eng::Vec2 cell, int count = 1, float filling = 100) {
-    return R"({"CellPosition": [)" + std::to_string(cell.x) + ", " + std::to_string(cell.y) +
-           R"(], "CountInSlot": )" + std::to_string(count) + R"(, "Filling": )" + std::to_string(filling) +
-           R"(, "item": "data/items/)" + kind + R"(.json"})";
-  }
 };
 
 TEST_F(StartInventaryTest, WhatIsSavedComesBackOnTheSameCellsInTheSameOrder) {
@@ -124,12 +120,13 @@ TEST_F(StartInventaryTest, SavingAnEmptyGridEmptiesItsRecordAndAMissingGridKeeps
 }
 
 TEST_F(StartInventaryTest, BadRecordsAreSkippedWithTheirPlaceAndTheRestLoaded) {
-  WriteAsset("data/kit.json", R"({"type": "StartInventary",
-    "ItemSlot": {"saveTetrisItemSlots": [)" + Record("bullet", {0, 0}, 9) + ", " + Record("buoy", {0, 0}) + ", " +
-                                  Record("fuel", {3, 2}) + ", " + Record("torpedo", {1, 0}, 2) + ", " +
-                                  Record("square", {2, 1}) + R"(]},
+  scene_json::Json kit = R"({"type": "StartInventary",
     "tempalates": ["templates/inventory/items/bullet.json", "templates/inventory/items/buoy.json",
-                   "templates/inventory/items/fuel.json", "templates/inventory/items/torpedo.json"]})");
+                   "templates/inventory/items/fuel.json", "templates/inventory/items/torpedo.json"]})"_json;
+  kit["ItemSlot"]["saveTetrisItemSlots"] = {SavedItem("bullet", {0, 0}, 9), SavedItem("buoy", {0, 0}),
+                                            SavedItem("fuel", {3, 2}), SavedItem("torpedo", {1, 0}, 2),
+                                            SavedItem("square", {2, 1})};
+  WriteJson("data/kit.json", kit);
   WriteAsset("data/items/square.json", R"({"type": "TetrisItem", "itemID": "square", "itemSize": [1, 1]})");
   LoadBag(4, 3);
   eng::LogCapture log;
@@ -144,9 +141,10 @@ TEST_F(StartInventaryTest, BadRecordsAreSkippedWithTheirPlaceAndTheRestLoaded) {
 TEST_F(StartInventaryTest, OfTwoTemplatesForOneKindTheLaterIsUsed) {
   WriteAsset("templates/inventory/items/fuel_red.json",
              R"({"template": "templates/inventory/items/fuel.json", "name": "RedBarrel"})");
-  WriteAsset("data/kit.json", R"({"type": "StartInventary",
-    "FuelSlot": {"saveTetrisItemSlots": [)" + Record("fuel", {0, 0}, 1, 80) + R"(]},
-    "tempalates": ["templates/inventory/items/fuel.json", "templates/inventory/items/fuel_red.json"]})");
+  scene_json::Json kit = R"({"type": "StartInventary",
+    "tempalates": ["templates/inventory/items/fuel.json", "templates/inventory/items/fuel_red.json"]})"_json;
+  kit["FuelSlot"]["saveTetrisItemSlots"] = scene_json::Json::array({SavedItem("fuel", {0, 0}, 1, 80)});
+  WriteJson("data/kit.json", kit);
   LoadBag(4, 3);
   eng::Assets::Load<StartInventary>("data/kit.json")->LoadInventary();
   ASSERT_EQ(Grid("Fuel")->Items().size(), 1u);
@@ -155,9 +153,9 @@ TEST_F(StartInventaryTest, OfTwoTemplatesForOneKindTheLaterIsUsed) {
 }
 
 TEST_F(StartInventaryTest, TheDiveLoadsTheStartingKitOncePerStartEvent) {
-  WriteAsset("data/kit.json", R"({"type": "StartInventary",
-    "FuelSlot": {"saveTetrisItemSlots": [)" + Record("fuel", {0, 0}) + R"(]},
-    "tempalates": ["templates/inventory/items/fuel.json"]})");
+  scene_json::Json kit = R"({"type": "StartInventary", "tempalates": ["templates/inventory/items/fuel.json"]})"_json;
+  kit["FuelSlot"]["saveTetrisItemSlots"] = scene_json::Json::array({SavedItem("fuel", {0, 0})});
+  WriteJson("data/kit.json", kit);
   LoadBag(4, 3);
   eng::GameObject* o = scene().CreateObject("Setup");
   auto* first = o->AddComponent<game::ShowSheep>();

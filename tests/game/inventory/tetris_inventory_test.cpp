@@ -12,17 +12,17 @@ using game::TetrisSlot;
 
 namespace {
 
-const char* kGrids = R"(
+const scene_json::Json kGrids = R"([
   {"name": "Main", "tag": "PlayerInventory", "components": [{"type": "TetrisSlot"}]},
   {"name": "Fuel", "tag": "FuelSlot", "components": [{"type": "TetrisSlot", "MyType": "Fuel"}]},
-  {"name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "TetrisSlot", "MyType": "Catridge"}]})";
+  {"name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "TetrisSlot", "MyType": "Catridge"}]}])"_json;
 
 class TetrisInventoryTest : public InventoryTest {};
 
 TEST_F(TetrisInventoryTest, RegistersAndFindsTheFuelCartridgeAndShopGrids) {
-  MakeScene("Dive", std::string(R"({"name": "Inventory", "components": [{"type": "TetrisInventory"}]},
+  MakeScene("Dive", scene_json::Objects({R"([{"name": "Inventory", "components": [{"type": "TetrisInventory"}]},
     {"name": "Hangar", "components": [{"type": "TetrisShop"}]},
-    {"name": "Shop", "tag": "ShopSlot", "components": [{"type": "TetrisSlot", "MyType": "Shop"}]},)") + kGrids);
+    {"name": "Shop", "tag": "ShopSlot", "components": [{"type": "TetrisSlot", "MyType": "Shop"}]}])"_json, kGrids}));
   EXPECT_EQ(TetrisInventory::instanceTetris.Get(), scene().Find("Inventory")->GetComponent<TetrisInventory>())
       << "registered when created";
   EXPECT_FALSE(TetrisInventory::SlotFuel) << "grids are found when the inventory first becomes active";
@@ -35,7 +35,7 @@ TEST_F(TetrisInventoryTest, RegistersAndFindsTheFuelCartridgeAndShopGrids) {
   EXPECT_EQ(TetrisShop::ShopSlots.Get(), shop);
 
   // A new scene takes every object away: the weak references read empty and nothing dangles.
-  MakeScene("Empty", "");
+  MakeScene("Empty", scene_json::Json::array());
   EXPECT_FALSE(TetrisInventory::instanceTetris);
   EXPECT_FALSE(TetrisInventory::SlotFuel);
   EXPECT_FALSE(TetrisInventory::SlotArsenal_1);
@@ -46,7 +46,7 @@ TEST_F(TetrisInventoryTest, RegistersAndFindsTheFuelCartridgeAndShopGrids) {
   // The next scene's inventory registers without a warning; a scene without a shop grid
   // leaves ShopSlots as it was.
   eng::LogCapture log;
-  MakeScene("Base", std::string(R"({"name": "Inventory2", "components": [{"type": "TetrisInventory"}]},)") + kGrids);
+  MakeScene("Base", scene_json::Objects({R"({"name": "Inventory2", "components": [{"type": "TetrisInventory"}]})"_json, kGrids}));
   Frames(1);
   EXPECT_EQ(TetrisInventory::instanceTetris->gameObject()->name, "Inventory2");
   EXPECT_EQ(TetrisInventory::SlotFuel->gameObject()->name, "Fuel");
@@ -56,9 +56,9 @@ TEST_F(TetrisInventoryTest, RegistersAndFindsTheFuelCartridgeAndShopGrids) {
 
 TEST_F(TetrisInventoryTest, ASecondInventoryOrShopWarnsAndTheFirstStaysRegistered) {
   eng::LogCapture log;
-  MakeScene("Twice", std::string(R"(
+  MakeScene("Twice", scene_json::Objects({R"([
     {"name": "First", "components": [{"type": "TetrisInventory"}, {"type": "TetrisShop"}]},
-    {"name": "Second", "components": [{"type": "TetrisInventory"}, {"type": "TetrisShop"}]},)") + kGrids);
+    {"name": "Second", "components": [{"type": "TetrisInventory"}, {"type": "TetrisShop"}]}])"_json, kGrids}));
   Frames(1);
   EXPECT_EQ(log.Count(eng::LogLevel::Warning, "Больше одного инвентаря"), 2);
   EXPECT_EQ(TetrisInventory::instanceTetris->gameObject()->name, "First");

@@ -19,14 +19,14 @@ namespace {
 // A fuel grid of 1 × 4 holding an empty barrel at (0, 0) and a full one at (0, 2), and
 // a cartridge grid of 3 × 1 holding two bullets at (0, 0) and three torpedoes at (1, 0),
 // all made from the game's placed-item templates and put in through the grids.
-const char* kScene = R"(
+const scene_json::Json kScene = R"([
   {"name": "Inventory", "components": [{"type": "TetrisInventory", "FuelSlots": [1, 4], "CatridgeSlots": [3, 1]}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
     {"name": "Fuel", "tag": "FuelSlot", "components": [{"type": "RectTransform"},
       {"type": "TetrisSlot", "MyType": "Fuel", "config": "data/inventory_config.json"}]},
     {"name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "RectTransform"},
       {"type": "TetrisSlot", "MyType": "Catridge", "config": "data/inventory_config.json"}]}
-  ]})";
+  ]}])"_json;
 
 class TetrisItemSlotTest : public InventoryTest {
  protected:

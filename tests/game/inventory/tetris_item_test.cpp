@@ -52,7 +52,7 @@ TEST_F(TetrisItemTest, TheFirstDiveItemsAndTheirPlacedItemTemplates) {
 
 TEST_F(TetrisItemTest, AnItemSizeMustBeWholeCellsOfAtLeastOne) {
   for (const char* size : {"[1.5, 1]", "[0, 2]", "[1]", "\"2x1\"", "[1, -1]"}) {
-    WriteAsset("data/bad.json", std::string(R"({"type": "TetrisItem", "itemID": "X", "itemSize": )") + size + "}");
+    WriteJson("data/bad.json", {{"type", "TetrisItem"}, {"itemID", "X"}, {"itemSize", scene_json::Json::parse(size)}});
     eng::Assets::UnloadAll();
     try {
       eng::Assets::Load<TetrisItem>("data/bad.json");
@@ -69,8 +69,8 @@ TEST_F(TetrisItemTest, AWorldItemNamesTheDefinitionItBecomes) {
   WriteAsset("templates/barrel.json", R"({"name": "Barrel", "tag": "Fuel",
     "components": [{"type": "collectable", "itemTetris": "data/items/fuel.json"}]})");
   WriteAsset("templates/rock.json", R"({"name": "Rock"})");
-  MakeScene("Sea", R"({"name": "Catalogue", "components": [{"type": "TetrisListItens",
-    "prefabs": ["templates/barrel.json", "templates/rock.json", "templates/barrel.json"]}]})");
+  MakeScene("Sea", R"([{"name": "Catalogue", "components": [{"type": "TetrisListItens",
+    "prefabs": ["templates/barrel.json", "templates/rock.json", "templates/barrel.json"]}]}])"_json);
   Frames(1);
   auto* catalogue = scene().Find("Catalogue")->GetComponent<game::TetrisListItens>();
   auto* fuel = eng::Assets::Load<TetrisItem>("data/items/fuel.json");

@@ -16,7 +16,7 @@ using Cells = std::vector<std::vector<int>>;
 // The catalogue, an inventory with a size per kind of grid, the main, fuel and
 // additional grids, a cartridge grid already filled in from outside, and the
 // background cells of the main, cartridge and additional grids.
-const char* kScene = R"(
+const scene_json::Json kScene = R"([
   {"name": "Catalogue", "components": [{"type": "TetrisListItens", "config": "data/inventory_config.json"}]},
   {"name": "Inventory", "components": [{"type": "TetrisInventory", "InventorySlots": [4, 3],
     "AdditInventSlots": [1, 1], "FuelSlots": [1, 4], "CatridgeSlots": [3, 1], "SizeShopSlots": [5, 5]}]},
@@ -39,7 +39,7 @@ const char* kScene = R"(
     {"name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "RectTransform"},
       {"type": "TetrisSlot", "MyType": "Catridge", "config": "data/inventory_config.json",
        "FilledIn": true, "maxGridX": 2, "maxGridY": 1, "grid": [[1], [0]]}]}
-  ]})";
+  ]}])"_json;
 
 class TetrisSlotTest : public InventoryTest {
  protected:

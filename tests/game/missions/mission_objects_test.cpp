@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "creatures/creature_fixture.h"
+#include "engine/data/data_error.h"
 #include "engine/data/instantiate.h"
 #include "engine/render/virtual_camera.h"
 #include "engine/spawn/pool_spawner.h"

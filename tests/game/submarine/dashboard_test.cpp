@@ -40,13 +40,13 @@ class DashboardTest : public EngineTest {
 };
 
 // A gauge object NAME with a label and a needle from 120 to -120 degrees, and the given source fields.
-std::string Gauge(const std::string& name, const std::string& sources) {
-  return R"({"id": ")" + name + R"(", "name": ")" + name + R"(",
-     "components": [{"type": "RectTransform"}, {"type": "Text"},
-                    {"type": "Speedometer", "speedLabel": ")" + name + R"(", "arrow": ")" + name +
-         R"(/Needle", "minSpeedArrowAngle": 120, "maxSpeedArrowAngle": -120, "dimension": "м")" + sources +
-         R"(}],
-     "children": [{"name": "Needle", "components": [{"type": "RectTransform"}]}]})";
+scene_json::Json Gauge(const std::string& name, const scene_json::Json& sources) {
+  scene_json::Json gauge = R"({"components": [{"type": "RectTransform"}, {"type": "Text"},
+                    {"type": "Speedometer", "minSpeedArrowAngle": 120, "maxSpeedArrowAngle": -120, "dimension": "м"}],
+     "children": [{"name": "Needle", "components": [{"type": "RectTransform"}]}]})"_json;
+  gauge = scene_json::With(gauge, {{"id", name}, {"name", name}});
+  gauge = scene_json::WithComponent(gauge, "Speedometer", {{"speedLabel", name}, {"arrow", name + "/Needle"}});
+  return scene_json::WithComponent(gauge, "Speedometer", sources);
 }
 std::string Label(const char* gauge) { return eng::CurrentScene().Find(gauge)->GetComponent<eng::Text>()->text; }
 float Needle(const std::string& gauge) {
@@ -54,16 +54,16 @@ float Needle(const std::string& gauge) {
 }
 
 TEST_F(DashboardTest, SpeedAndDepthGauges) {
-  WriteAsset("scenes/Dash.json", R"({"objects": [
+  WriteJson("scenes/Dash.json", scene_json::Scene(scene_json::Objects({R"([
     {"id": "body", "name": "Body", "position": [0, -37.8],
      "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]},
-    {"id": "high", "name": "High", "position": [0, 2]},
-    )" + Gauge("Speed", R"(, "target": "body", "maxSpeed": 10)") + R"(,
-    )" + Gauge("Depth", R"(, "Position": "body", "maxSpeed": 100)") + R"(,
-    )" + Gauge("Above", R"(, "Position": "high", "maxSpeed": 100)") + R"(,
-    )" + Gauge("Both", R"(, "target": "body", "Position": "body", "maxSpeed": 100)") + R"(,
-    )" + Gauge("None", "") + R"(,
-    )" + Gauge("NoScale", R"(, "target": "body", "maxSpeed": 0)") + R"(]})");
+    {"id": "high", "name": "High", "position": [0, 2]}])"_json,
+    Gauge("Speed", R"({"target": "body", "maxSpeed": 10})"_json),
+    Gauge("Depth", R"({"Position": "body", "maxSpeed": 100})"_json),
+    Gauge("Above", R"({"Position": "high", "maxSpeed": 100})"_json),
+    Gauge("Both", R"({"target": "body", "Position": "body", "maxSpeed": 100})"_json),
+    Gauge("None", scene_json::Json::object()),
+    Gauge("NoScale", R"({"target": "body", "maxSpeed": 0})"_json)})));
   engine().LoadSceneNow("Dash");
   scene().Find("Body")->GetComponent<eng::Rigidbody2D>()->SetVelocity({3.6f, 1.5f});  // 3.9 units/s
   Frames(1);
@@ -106,31 +106,32 @@ class DiveDashboardTest : public SubmarineTest {
  protected:
   eng::GameObject* Find(const char* path) { return scene().Find(path); }
   // The ammunition display beside the fire button, its icons named after their kinds.
-  static constexpr const char* kFireButton = R"(,
+  inline static const scene_json::Json kFireButton = R"([
       {"name": "Fire", "components": [{"type": "FireButton", "I_Catridge": "icon", "T_CountCatridge": "count",
          "IndRechange": "reload", "Catridge": "icon", "CountCatridge": "count",
          "CurrentImage": ["art/hud/icon_bullet.svg", "art/hud/icon_torpedo.svg", "art/hud/icon_etorpedo.svg"]}]},
       {"id": "icon", "name": "AmmoIcon", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]},
       {"id": "count", "name": "AmmoCount", "active": false, "components": [{"type": "RectTransform"}, {"type": "Text"}]},
-      {"id": "reload", "name": "Reload", "tag": "indikatorRechanged", "active": false})";
+      {"id": "reload", "name": "Reload", "tag": "indikatorRechanged", "active": false}])"_json;
 };
 
 TEST_F(DiveDashboardTest, FuelGaugeShowsTheFractionOfFuelSize) {
-  LoadDive(Inventory({100, 50}) + ",\n" + Gauge("FuelGauge", R"(, "Pc": "sub")"));
+  LoadDive(scene_json::Objects({Inventory({100, 50}), Gauge("FuelGauge", R"({"Pc": "sub"})"_json)}));
   Step();
   EXPECT_EQ(Label("FuelGauge"), "0м");
   EXPECT_NEAR(Needle("FuelGauge"), 0, 1e-4) << "150 of 300: half way";
 }
 
 TEST_F(DiveDashboardTest, AFuelGaugeOfNoFullScaleStaysEmpty) {
-  LoadDive(Inventory({100, 50}) + ",\n" + Gauge("FuelGauge", R"(, "Pc": "sub", "maxSpeed": 1)"), R"(, "FuelSize": 0)");
+  LoadDive(scene_json::Objects({Inventory({100, 50}), Gauge("FuelGauge", R"({"Pc": "sub", "maxSpeed": 1})"_json)}),
+           R"({"FuelSize": 0})"_json);
   Step();
   EXPECT_EQ(Label("FuelGauge"), "0м");
   EXPECT_NEAR(Needle("FuelGauge"), 120, 1e-4);
 }
 
 TEST_F(DiveDashboardTest, AmmunitionIconFollowsTheFirstStackAndTheCountAddsAll) {
-  LoadDive(Inventory({}, {{"torpedo", 3}, {"bullet", 20}}) + kFireButton);
+  LoadDive(scene_json::Objects({Inventory({}, {{"torpedo", 3}, {"bullet", 20}}), kFireButton}));
   Step();
   for (const char* o : {"AmmoIcon", "AmmoCount", "Reload"}) EXPECT_NE(Find(o), nullptr) << o << " shown";
   EXPECT_EQ(Find("AmmoIcon")->GetComponent<eng::Image>()->sprite.path, "art/hud/icon_torpedo.svg");
@@ -149,7 +150,7 @@ TEST_F(DiveDashboardTest, AmmunitionIconFollowsTheFirstStackAndTheCountAddsAll) 
 }
 
 TEST_F(DiveDashboardTest, OtherKindsLeaveTheIconAlone) {
-  LoadDive(Inventory({}, {{"buoy", 1}, {"etorpedo", 2}}) + kFireButton);
+  LoadDive(scene_json::Objects({Inventory({}, {{"buoy", 1}, {"etorpedo", 2}}), kFireButton}));
   Step();
   EXPECT_TRUE(Find("AmmoIcon")->GetComponent<eng::Image>()->sprite.empty());
   EXPECT_EQ(Find("AmmoCount")->GetComponent<eng::Text>()->text, "3");

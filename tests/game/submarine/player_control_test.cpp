@@ -39,7 +39,7 @@ TEST_F(PlayerControlTest, BuoyancySetsTheGravityScaleOfEachStep) {
   const Case cases[] = {{-5, 0}, {0.2f, 0}, {0.3f, 20}, {0, -30}, {3, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
-    LoadDive(Inventory({}), "", R"("mass": 1.5)", c.y);
+    LoadDive(Inventory({}), scene_json::Json::object(), R"({"mass": 1.5})"_json, c.y);
     Sub()->transform()->SetAngle(c.angle);
     eng::Vec2 size{3, 1};
     float qz = Sub()->transform()->rotation().z;
@@ -48,9 +48,9 @@ TEST_F(PlayerControlTest, BuoyancySetsTheGravityScaleOfEachStep) {
     EXPECT_EQ(Body()->gravityScale, expected.gravityScale);
   }
   // Out of the water the fixed half gravity; deep down what the weight leaves.
-  LoadDive(Inventory({}), "", R"("mass": 1)", 3);
+  LoadDive(Inventory({}), scene_json::Json::object(), R"({"mass": 1})"_json, 3);
   EXPECT_EQ(Body()->gravityScale, 0.5f);
-  LoadDive(Inventory({}), "", R"("mass": 1)", -5);
+  LoadDive(Inventory({}), scene_json::Json::object(), R"({"mass": 1})"_json, -5);
   EXPECT_FLOAT_EQ(Body()->gravityScale, 0.02f * (9.81f - 2 * 1.2840882f));
 }
 
@@ -58,7 +58,7 @@ TEST_F(PlayerControlTest, TiltAtTheSurfaceTurnsTheHullTheSameWayEitherSide) {
   // Only the size of qz picks the ends' heights, so either tilt gives the same torque.
   std::vector<float> spins;
   for (float angle : {30.0f, -30.0f}) {
-    LoadDive(Inventory({}), "", R"("mass": 1)", 0);
+    LoadDive(Inventory({}), scene_json::Json::object(), R"({"mass": 1})"_json, 0);
     Sub()->transform()->SetAngle(angle);
     Step();
     spins.push_back(Body()->angularVelocity());
@@ -100,7 +100,7 @@ TEST_F(PlayerControlTest, NoForceAndNoFuelUseAtMaxSpeed) {
 }
 
 TEST_F(PlayerControlTest, OutOfTheWaterFuelBurnsWithoutThrust) {
-  LoadDive(Inventory({50}), "", R"("mass": 1)", 3);
+  LoadDive(Inventory({50}), scene_json::Json::object(), R"({"mass": 1})"_json, 3);
   Stick()->SetInput({-1, 0});
   Step();
   EXPECT_NEAR(Fillings()[0], 49.99f, 1e-4);

@@ -44,9 +44,9 @@ class PlayerDamageTest : public SubmarineTest {
     for (float i : impulses) c.contacts.push_back({{x += 0.5f, -5.5f}, {0, 1}, i, 0});
     Sub()->OnCollisionEnter2D(c);
   }
-  static constexpr const char* kGround = R"(,
+  inline static const scene_json::Json kGround = R"(
       {"name": "Ground", "tag": "Ground", "position": [0, -30],
-       "components": [{"type": "BoxCollider2D", "size": [50, 1]}]})";
+       "components": [{"type": "BoxCollider2D", "size": [50, 1]}]})"_json;
 
   bool Dead() { return Sub() == nullptr && scene().name() == "Die_Scene"; }
 };
@@ -97,7 +97,7 @@ TEST_F(PlayerDamageTest, HardGroundContactsDecideTheCause) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LoadDive(kGround, R"(, "AllLives": )" + std::to_string(c.allLives));
+    LoadDive(kGround, {{"AllLives", c.allLives}});
     for (int i = 0; i < c.hits; ++i) HitGround({2.5f});
     if (c.boomThenBlast) {
       EXPECT_EQ(Sub()->Lives, 0);
@@ -112,7 +112,7 @@ TEST_F(PlayerDamageTest, HardGroundContactsDecideTheCause) {
 }
 
 TEST_F(PlayerDamageTest, EveryHardPointOfOneCollisionCostsALife) {
-  LoadDive(kGround, R"(, "AllLives": 5)");
+  LoadDive(kGround, R"({"AllLives": 5})"_json);
   auto* impact = scene().Find("Impact")->GetComponent<eng::ParticleSystem>();
   HitGround({2.0f, -2.0f, 1.0f});
   EXPECT_EQ(Sub()->Lives, 5) << "2 or less is a gentle touch";
@@ -125,10 +125,10 @@ TEST_F(PlayerDamageTest, EveryHardPointOfOneCollisionCostsALife) {
 
 TEST_F(PlayerDamageTest, LandingHardOnTheGroundThroughPhysics) {
   // Above the sea the hull falls at half gravity; the floor stands 4 units below it.
-  LoadDive(R"(,
+  LoadDive(R"(
       {"name": "Floor", "tag": "Ground", "position": [0, 4],
-       "components": [{"type": "BoxCollider2D", "size": [50, 1]}]})",
-           R"(, "AllLives": 10)", R"("mass": 1)", 9);
+       "components": [{"type": "BoxCollider2D", "size": [50, 1]}]})"_json,
+           R"({"AllLives": 10})"_json, R"({"mass": 1})"_json, 9);
   Step(120);
   EXPECT_LT(Sub()->Lives, 10);
   EXPECT_TRUE(scene().Find("Impact")->GetComponent<eng::ParticleSystem>()->isPlaying());
@@ -136,9 +136,9 @@ TEST_F(PlayerDamageTest, LandingHardOnTheGroundThroughPhysics) {
 }
 
 TEST_F(PlayerDamageTest, CapsuleRepairsUpToFullLives) {
-  LoadDive(R"(,
+  LoadDive(R"(
       {"name": "Repair", "tag": "Capsule", "position": [0, -20],
-       "components": [{"type": "BoxCollider2D", "size": [1, 0.4]}]})");
+       "components": [{"type": "BoxCollider2D", "size": [1, 0.4]}]})"_json);
   Sub()->GetDamage(1);
   EXPECT_EQ(Sub()->Lives, 2);
   scene().Find("Repair")->transform()->SetPosition({0, Sub()->transform()->position().y - 0.6f});
@@ -152,14 +152,12 @@ TEST_F(PlayerDamageTest, CapsuleRepairsUpToFullLives) {
 
 TEST_F(PlayerDamageTest, ChestAfterFiveCoinsStoresTheWholeBalance) {
   Store().SetInt(game::StoredKeys::Coins, 100);
-  std::string coins;
-  for (int i = 0; i < 5; ++i)
-    coins += R"(,
-      {"name": "Coin", "tag": "Coins", "position": [)" +
-             std::to_string(i * 0.2 - 0.4) + R"(, -5],
-       "components": [{"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true}]})";
-  LoadDive(coins + R"(,
-      {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]})");
+  const auto coin = R"({"name": "Coin", "tag": "Coins",
+       "components": [{"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true}]})"_json;
+  scene_json::Json objects = R"([
+      {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]}])"_json;
+  for (int i = 0; i < 5; ++i) objects.insert(objects.end() - 1, scene_json::With(coin, {{"position", {i * 0.2 - 0.4, -5}}}));
+  LoadDive(objects);
   Step();
   EXPECT_EQ(ManagerGame::PlayerCoints, 105);
   EXPECT_EQ(Store().GetInt(game::StoredKeys::Coins), 105) << "every coin is stored as it is counted";
@@ -180,18 +178,18 @@ TEST_F(PlayerDamageTest, ChestAfterFiveCoinsStoresTheWholeBalance) {
 // counter, which reloads the stored balance) loses none of them.
 TEST_F(PlayerDamageTest, CoinsTakenBeforeADeathAreStillThereInTheNextDive) {
   Store().SetInt(game::StoredKeys::Coins, 7);
-  LoadDive(R"(,
+  LoadDive(R"([
       {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]},
       {"name": "Coin", "tag": "Coins", "position": [0, -5],
-       "components": [{"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true}]})");
+       "components": [{"type": "CircleCollider2D", "radius": 0.2, "isTrigger": true}]}])"_json);
   Step();
   ASSERT_EQ(ManagerGame::PlayerCoints, 8);
   Sub()->GetDamage(Sub()->Lives + 1);
   Step();
   ASSERT_TRUE(Dead());
   ManagerGame::PlayerCoints = 0;
-  LoadDive(R"(,
-      {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]})");
+  LoadDive(R"(
+      {"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}, {"type": "CointsControl"}]})"_json);
   Step();
   EXPECT_EQ(ManagerGame::PlayerCoints, 8);
 }
@@ -208,9 +206,8 @@ TEST_F(PlayerDamageTest, DeathTriggersByName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ManagerGame::PlayerDie = Cause::NoFuel;
-    LoadDive(std::string(R"(,
-      {"name": ")") + c.name + R"(", "position": [8, -5],
-       "components": [{"type": "BoxCollider2D", "size": [1, 4], "isTrigger": true}]})");
+    LoadDive(scene_json::With(R"({"position": [8, -5],
+       "components": [{"type": "BoxCollider2D", "size": [1, 4], "isTrigger": true}]})"_json, {{"name", c.name}}));
     EXPECT_NE(Sub(), nullptr);
     Body()->MovePosition({7, -5});
     Step();
@@ -221,8 +218,8 @@ TEST_F(PlayerDamageTest, DeathTriggersByName) {
 }
 
 TEST_F(PlayerDamageTest, HomeSpanchCollisionKills) {
-  LoadDive(R"(,
-      {"name": "HomeSpanch", "position": [0, -5.6], "components": [{"type": "BoxCollider2D", "size": [1, 0.4]}]})");
+  LoadDive(R"(
+      {"name": "HomeSpanch", "position": [0, -5.6], "components": [{"type": "BoxCollider2D", "size": [1, 0.4]}]})"_json);
   EXPECT_EQ(ManagerGame::PlayerDie, Cause::SpanchBob);
   Step();
   EXPECT_TRUE(Dead());
@@ -248,8 +245,8 @@ TEST_F(PlayerDamageTest, BestDepthRoundsHalvesToEvenAndCountsOnlyDepthBelowTheSu
 }
 
 TEST_F(PlayerDamageTest, FirstMissionTargetTurnsTheArrow) {
-  LoadDive(R"(,
-      {"name": "Territory", "tag": "MissionTerritory1", "position": [0, 20]})");
+  LoadDive(R"(
+      {"name": "Territory", "tag": "MissionTerritory1", "position": [0, 20]})"_json);
   eng::GameObject* arrow = scene().Find("Sheep/Arrow");
   EXPECT_EQ(arrow, nullptr) << "hidden without a target";
   auto event = eng::EventBus::CreateEvent("OnMission_1");

@@ -18,6 +18,7 @@
 #include "game/inventory/tetris_item_slot.h"
 #include "game/inventory/tetris_slot.h"
 #include "game/submarine/player_control.h"
+#include "inventory/saved_item_json.h"
 #include "support/engine_fixture.h"
 
 // A dive scene of a private assets folder around one submarine "Sheep" at (0, -5):
@@ -46,57 +47,54 @@ class SubmarineTest : public EngineTest {
   // 4..., and whose cartridge grid (one row) holds the (kind, count) stacks of AMMO side
   // by side, with an empty main grid; for EXTRA. LoadDive fills the grids through the
   // inventory loader and names the items "Barrel0".. and "Stack0"...
-  std::string Inventory(const std::vector<float>& fillings,
-                        const std::vector<std::pair<std::string, int>>& ammo = {}) {
-    auto record = [](const std::string& kind, float x, float y, int count, float filling) {
-      return R"({"CellPosition": [)" + std::to_string(x) + ", " + std::to_string(y) + R"(], "CountInSlot": )" +
-             std::to_string(count) + R"(, "Filling": )" + std::to_string(filling) + R"(, "item": "data/items/)" +
-             kind + R"(.json"})";
-    };
-    std::string fuel, arsenal;
-    for (size_t i = 0; i < fillings.size(); ++i)
-      fuel += std::string(i ? ", " : "") + record("fuel", 0, 2.0f * static_cast<float>(i), 1, fillings[i]);
-    int columns = 0, rows = 1;
-    for (size_t i = 0; i < ammo.size(); ++i) {
-      auto* kind = eng::Assets::Load<game::TetrisItem>("data/items/" + ammo[i].first + ".json");
-      arsenal += std::string(i ? ", " : "") + record(ammo[i].first, static_cast<float>(columns), 0, ammo[i].second, 100);
-      columns += kind->itemSize.Columns();
-      rows = std::max(rows, kind->itemSize.Rows());
-    }
-    WriteAsset("data/test_kit.json", R"({"type": "StartInventary",
-      "FuelSlot": {"saveTetrisItemSlots": [)" + fuel + R"(]},
-      "Ars1Slot": {"saveTetrisItemSlots": [)" + arsenal + R"(]},
+  scene_json::Json Inventory(const std::vector<float>& fillings,
+                             const std::vector<std::pair<std::string, int>>& ammo = {}) {
+    scene_json::Json kit = R"({"type": "StartInventary",
+      "FuelSlot": {"saveTetrisItemSlots": []}, "Ars1Slot": {"saveTetrisItemSlots": []},
       "tempalates": ["templates/inventory/items/fuel.json", "templates/inventory/items/bullet.json",
                      "templates/inventory/items/torpedo.json", "templates/inventory/items/etorpedo.json",
-                     "templates/inventory/items/buoy.json"]})");
+                     "templates/inventory/items/buoy.json"]})"_json;
+    for (size_t i = 0; i < fillings.size(); ++i)
+      kit["FuelSlot"]["saveTetrisItemSlots"].push_back(SavedItem("fuel", {0, 2.0f * static_cast<float>(i)}, 1, fillings[i]));
+    int columns = 0, rows = 1;
+    for (const auto& [kind, count] : ammo) {
+      auto* item = eng::Assets::Load<game::TetrisItem>("data/items/" + kind + ".json");
+      kit["Ars1Slot"]["saveTetrisItemSlots"].push_back(SavedItem(kind, {static_cast<float>(columns), 0}, count, 100));
+      columns += item->itemSize.Columns();
+      rows = std::max(rows, item->itemSize.Rows());
+    }
+    WriteJson("data/test_kit.json", kit);
     kit_ = true;
     const size_t fuelRows = std::max<size_t>(2 * fillings.size(), 1);
-    return R"(,
-      {"name": "Inventory", "components": [{"type": "TetrisInventory", "InventorySlots": [4, 3], "FuelSlots": [1, )" +
-           std::to_string(fuelRows) + R"(], "CatridgeSlots": [)" + std::to_string(std::max(columns, 3)) + ", " +
-           std::to_string(rows) + R"(]}]},
+    scene_json::Json objects = R"([
+      {"name": "Inventory", "components": [{"type": "TetrisInventory", "InventorySlots": [4, 3]}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Main", "tag": "PlayerInventory", "components": [{"type": "RectTransform"}, {"type": "TetrisSlot",
           "prefabSlot": "templates/inventory/placed_item.json"}]},
         {"name": "Fuel", "tag": "FuelSlot", "components": [{"type": "RectTransform"}, {"type": "TetrisSlot", "MyType": "Fuel"}]},
         {"name": "Ammo", "tag": "ArsenalSlot_1", "components": [{"type": "RectTransform"},
-          {"type": "TetrisSlot", "MyType": "Catridge"}]}]})";
+          {"type": "TetrisSlot", "MyType": "Catridge"}]}]}])"_json;
+    objects[0] = scene_json::WithComponent(objects[0], "TetrisInventory",
+                                           {{"FuelSlots", {1, fuelRows}}, {"CatridgeSlots", {std::max(columns, 3), rows}}});
+    return objects;
   }
 
   // Loads the dive scene and runs a first frame of one physics step (Start comes first).
-  void LoadDive(const std::string& extra = "", const std::string& subFields = "",
-                const std::string& body = R"("mass": 1, "gravityScale": 0)", float y = -5) {
-    WriteAsset("scenes/Dive.json", R"({"objects": [
-      {"id": "sub", "name": "Sheep", "tag": "Player", "position": [0, )" + std::to_string(y) + R"(],
+  // EXTRA: further objects (one or an array); SUBFIELDS: fields of the PlayerControl;
+  // BODY: fields of the Rigidbody2D.
+  void LoadDive(const scene_json::Json& extra = scene_json::Json::array(),
+                const scene_json::Json& subFields = scene_json::Json::object(),
+                const scene_json::Json& body = R"({"mass": 1, "gravityScale": 0})"_json, float y = -5) {
+    scene_json::Json objects = R"([
+      {"id": "sub", "name": "Sheep", "tag": "Player",
        "components": [
-         {"type": "Rigidbody2D", )" + body + R"(},
+         {"type": "Rigidbody2D"},
          {"type": "CapsuleCollider2D", "size": [3, 1], "direction": "Horizontal"},
          {"type": "AudioSource", "clip": "sound/engine_hum.wav"},
          {"type": "PlayerControl", "Player": "sub", "AllLives": 3, "FuelSize": 300, "EffEngine": 2,
           "Submarine": "sub/Hull", "Scraw": "sub/Screw", "headlight": "sub/Lamp", "gunPoint": "sub/Gun",
           "Engine": "sub/Stream", "m_Engine": "sub", "TargetIndikator": "sub/Arrow",
-          "SwimControl": "stick", "LM": "lives", "Contact": "impact", "_pathfinder": "pathfinder")" +
-                                         subFields + R"(}],
+          "SwimControl": "stick", "LM": "lives", "Contact": "impact", "_pathfinder": "pathfinder"}],
        "children": [
          {"name": "Hull", "components": [{"type": "SpriteRenderer"}]},
          {"name": "Screw", "position": [-1.4, 0.1], "components": [{"type": "SpriteRenderer"}]},
@@ -110,9 +108,11 @@ class SubmarineTest : public EngineTest {
        "components": [{"type": "RectTransform"}, {"type": "Image", "fillAmount": 1},
                       {"type": "LiveManager", "ProgressLives": "lives"}]},
       {"id": "impact", "name": "Impact", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
-      {"id": "pathfinder", "name": "Pathfinder"})" +
-                                       extra + R"(
-    ]})");
+      {"id": "pathfinder", "name": "Pathfinder"}])"_json;
+    scene_json::Json& sub = objects[0];
+    sub["position"] = {0, y};
+    sub = scene_json::WithComponent(scene_json::WithComponent(sub, "Rigidbody2D", body), "PlayerControl", subFields);
+    WriteJson("scenes/Dive.json", scene_json::Scene(scene_json::Objects({objects, extra})));
     engine().LoadSceneNow("Dive");
     if (kit_) {
       eng::Assets::Load<game::StartInventary>("data/test_kit.json")->LoadInventary();

@@ -28,15 +28,15 @@ class BulletRayTest : public WeaponsTest {
     EXPECT_NEAR(Tracer()->GetPosition(1).y, to.y, 1e-3);
     EXPECT_EQ(Tracer()->GetPosition(1).z, to.z);
   }
-  static std::string Barrel(float x) {
-    return R"(, {"template": "templates/items/fuel.json", "position": [)" + std::to_string(x) + ", -5.3]}";
+  static scene_json::Json Barrel(float x) {
+    return {{"template", "templates/items/fuel.json"}, {"position", {x, -5.3}}};
   }
 };
 
 TEST_F(BulletRayTest, MissDrawsAFiveUnitTracerForTwoHundredthsOfASecond) {
   for (float angle : {0.0f, 180.0f}) {
     SCOPED_TRACE(angle);
-    LoadArmed({{"bullet", 10}}, "", angle);
+    LoadArmed({{"bullet", 10}}, scene_json::Json::array(), angle);
     EXPECT_FALSE(Tracer()->enabled()) << "hidden between shots";
     PressFire();
     Tick();
@@ -58,9 +58,9 @@ TEST_F(BulletRayTest, PassesLayers3And6And18And30Only) {
                                         {0, false}, {9, false}, {10, false}, {11, false}};
   for (auto [layer, passes] : cases) {
     SCOPED_TRACE(layer);
-    LoadArmed({{"bullet", 10}}, R"(,
-      {"name": "Screen", "layer": )" + std::to_string(layer) + R"(, "position": [5, -5.3],
-       "components": [{"type": "BoxCollider2D", "size": [1, 4]}]})" + Barrel(12));
+    auto screen = R"({"name": "Screen", "position": [5, -5.3],
+       "components": [{"type": "BoxCollider2D", "size": [1, 4]}]})"_json;
+    LoadArmed({{"bullet", 10}}, scene_json::Objects({scene_json::With(screen, {{"layer", layer}}), Barrel(12)}));
     eng::LogCapture log;
     ShootOnce();
     EXPECT_EQ(log.Contains("Screen"), !passes);
@@ -72,19 +72,19 @@ TEST_F(BulletRayTest, PassesLayers3And6And18And30Only) {
 }
 
 TEST_F(BulletRayTest, OnlyFleshTakesBulletsAndBleedsWhereHit) {
-  const char* fish = R"(,
+  const auto fish = R"(
     {"id": "fish", "name": "Fish", "tag": "Enemy", "position": [6, -5.3], "components": [
-      {"type": "BoxCollider2D", "size": [1, 1]},
-      {"type": "%s", %s}],
+      {"type": "BoxCollider2D", "size": [1, 1]}],
      "children": [{"name": "Body"},
-                  {"name": "Blood", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})";
-  auto with = [&](const char* type, const char* fields) {
-    char buffer[1024];
-    std::snprintf(buffer, sizeof buffer, fish, type, fields);
-    return std::string(buffer);
+                  {"name": "Blood", "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})"_json;
+  auto with = [&](const char* type, scene_json::Json fields) {
+    scene_json::Json o = fish;
+    fields["type"] = type;
+    o["components"].push_back(fields);
+    return o;
   };
 
-  LoadArmed({{"bullet", 10}}, with("Flesh", R"("Lives": 3, "Appearance": "fish/Body", "Blood": "fish/Blood")"));
+  LoadArmed({{"bullet", 10}}, with("Flesh", R"({"Lives": 3, "Appearance": "fish/Body", "Blood": "fish/Blood"})"_json));
   ShootOnce();
   EXPECT_EQ(scene().Find("Fish")->GetComponent<game::Flesh>()->Lives, 2);
   auto* blood = scene().Find("Fish/Blood")->GetComponent<eng::ParticleSystem>();
@@ -93,7 +93,7 @@ TEST_F(BulletRayTest, OnlyFleshTakesBulletsAndBleedsWhereHit) {
   EXPECT_NEAR(blood->transform()->position().y, -5.3f, 1e-3);
   ExpectTracer(kMuzzle, {5.5f, -5.3f, 0});
 
-  LoadArmed({{"bullet", 10}}, with("Bass", R"("Lives": 2, "Picture": "fish/Body")"));
+  LoadArmed({{"bullet", 10}}, with("Bass", R"({"Lives": 2, "Picture": "fish/Body"})"_json));
   ShootOnce();
   EXPECT_EQ(scene().Find("Fish")->GetComponent<game::Bass>()->Lives, 2);
   ExpectTracer(kMuzzle, {5.5f, -5.3f, 0});
@@ -104,19 +104,22 @@ TEST_F(BulletRayTest, OnlyFleshTakesBulletsAndBleedsWhereHit) {
 class BossHitTest : public BulletRayTest {
  protected:
   void LoadBoss(int engineLives, bool engineInFront) {
-    LoadArmed({{"bullet", 10}}, R"(,
+    scene_json::Json boat = R"(
       {"id": "boat", "name": "Boat", "tag": "BossSheep", "position": [8, -5.3], "components": [
         {"type": "Rigidbody2D", "bodyType": "Kinematic"},
         {"type": "BoxCollider2D", "size": [2, 1]},
         {"type": "MotorBoard", "sheep": "boat", "motor": "boat/Engine", "Lives": 5, "Hit": "boat/HullHit"}],
        "children": [
-        {"name": "Engine", "position": )" + std::string(engineInFront ? "[-2, 0]" : "[0, 3]") + R"(, "components": [
+        {"name": "Engine", "components": [
           {"type": "BoxCollider2D", "size": [1, 1]},
-          {"type": "MotorBoardEngine", "sheep": "boat", "Lives": )" + std::to_string(engineLives) +
-               R"(, "Hit": "boat/EngineHit", "firemotor": "boat/Fire"}]},
+          {"type": "MotorBoardEngine", "sheep": "boat", "Hit": "boat/EngineHit", "firemotor": "boat/Fire"}]},
         {"name": "HullHit", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
         {"name": "EngineHit", "components": [{"type": "ParticleSystem", "playOnAwake": false}]},
-        {"name": "Fire", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})");
+        {"name": "Fire", "active": false, "components": [{"type": "ParticleSystem", "playOnAwake": false}]}]})"_json;
+    scene_json::Json& engine = boat["children"][0];
+    engine["position"] = engineInFront ? scene_json::Json{-2, 0} : scene_json::Json{0, 3};
+    engine = scene_json::WithComponent(engine, "MotorBoardEngine", {{"Lives", engineLives}});
+    LoadArmed({{"bullet", 10}}, boat);
   }
   game::MotorBoard* Hull() { return scene().Find("Boat")->GetComponent<game::MotorBoard>(); }
   game::MotorBoardEngine* Engine() { return scene().Find("Boat/Engine")->GetComponent<game::MotorBoardEngine>(); }

@@ -15,7 +15,7 @@ namespace {
 class FuelBarrelTest : public WeaponsTest {
  protected:
   void LoadWithBarrel() {
-    LoadArmed({{"bullet", 10}}, R"(, {"template": "templates/items/fuel.json", "name": "Barrel", "position": [3.5, -5.3]})");
+    LoadArmed({{"bullet", 10}}, R"({"template": "templates/items/fuel.json", "name": "Barrel", "position": [3.5, -5.3]})"_json);
   }
   eng::GameObject* Barrel() { return scene().Find("Barrel"); }
   void ShootOnce() {

@@ -33,10 +33,13 @@ class GameTorpedoTest : public WeaponsTest {
   void RunUntilBlast(double limit) {
     while (Flying() && Now() < limit) Tick();
   }
-  static std::string Fish(float x, const std::string& components) {
-    return R"(,
-      {"id": "fish", "name": "Fish", "tag": "Enemy", "position": [)" + std::to_string(x) + R"(, -5.3], "components": [
-        {"type": "BoxCollider2D", "size": [1, 1]})" + components + R"(], "children": [{"name": "Body"}]})";
+  // An enemy at X with a box collider and COMPONENTS (one or an array).
+  static scene_json::Json Fish(float x, const scene_json::Json& components) {
+    scene_json::Json fish = R"({"id": "fish", "name": "Fish", "tag": "Enemy",
+      "components": [{"type": "BoxCollider2D", "size": [1, 1]}], "children": [{"name": "Body"}]})"_json;
+    fish["position"] = {x, -5.3};
+    fish["components"] = scene_json::Objects({fish["components"], components});
+    return fish;
   }
 };
 
@@ -83,9 +86,9 @@ TEST_F(GameTorpedoTest, RunsItsSpeedForOneSecondThenBlowsUpWhereItIsAndGoesASeco
 }
 
 TEST_F(GameTorpedoTest, BlastDamagesEveryFishComponentOfAnEnemyOnce) {
-  LoadArmed({{"torpedo", 5}}, Fish(6, R"(,
+  LoadArmed({{"torpedo", 5}}, Fish(6, R"([
     {"type": "Flesh", "Lives": 25, "Appearance": "fish/Body"},
-    {"type": "Bass", "Lives": 25, "Picture": "fish/Body"})"));
+    {"type": "Bass", "Lives": 25, "Picture": "fish/Body"}])"_json));
   const double t0 = Launch();
   RunUntilBlast(t0 + 1);
   ASSERT_LT(Now() - t0, 0.5) << "blown up on contact, not at the end of its run";
@@ -102,7 +105,7 @@ TEST_F(GameTorpedoTest, BlastDamagesEveryFishComponentOfAnEnemyOnce) {
 }
 
 TEST_F(GameTorpedoTest, SecondBlastOnADyingFishLeavesNoSecondReward) {
-  LoadArmed({}, Fish(6, R"(, {"type": "Bass", "Picture": "fish/Body", "Coins": "templates/items/coin.json"})"));
+  LoadArmed({}, Fish(6, R"({"type": "Bass", "Picture": "fish/Body", "Coins": "templates/items/coin.json"})"_json));
   for (float x : {5.0f, 7.0f})
     eng::InstantiatePath("templates/weapons/torpedo.json", {x, -5.3f})->GetComponent<game::GameTorpedo>()->EndResourse();
   Tick(3);
@@ -116,9 +119,8 @@ TEST_F(GameTorpedoTest, OnlyContactsWithOtherTagsSetItOff) {
       {"Ground", false}, {"Untagged", false}, {"Missile", false}, {"Player", false}, {"Enemy", true}, {"Chest", true}};
   for (auto [tag, setsOff] : cases) {
     SCOPED_TRACE(tag);
-    LoadArmed({{"torpedo", 5}}, std::string(R"(,
-      {"name": "Wall", "tag": ")") + tag + R"(", "position": [5, -5.3],
-       "components": [{"type": "BoxCollider2D", "size": [1, 6]}]})");
+    LoadArmed({{"torpedo", 5}}, scene_json::With(R"({"name": "Wall", "position": [5, -5.3],
+       "components": [{"type": "BoxCollider2D", "size": [1, 6]}]})"_json, {{"tag", tag}}));
     const double t0 = Launch();
     RunUntilBlast(t0 + 2);
     EXPECT_NEAR(Now() - t0, setsOff ? 0.25 : 1.0, 0.1);
@@ -136,7 +138,7 @@ TEST_F(GameTorpedoTest, ItsNosePassesTriggerAreasAndFliesItsFullRun) {
   };
   for (const char* area : areas) {
     SCOPED_TRACE(area);
-    LoadArmed({{"torpedo", 5}}, std::string(",\n") + area);
+    LoadArmed({{"torpedo", 5}}, scene_json::Json::parse(area));
     const double t0 = Launch();
     RunUntilBlast(t0 + 2);
     EXPECT_NEAR(Now() - t0, 1.0, 0.03) << "it blew up only where its run ended";
@@ -154,7 +156,7 @@ TEST_F(GameTorpedoTest, BlastAroundTheSubmarineLeavesItUnharmed) {
 }
 
 TEST_F(GameTorpedoTest, TorpedoSetsOffABarrel) {
-  LoadArmed({{"etorpedo", 3}}, R"(, {"template": "templates/items/fuel.json", "position": [6, -5.3]})");
+  LoadArmed({{"etorpedo", 3}}, R"({"template": "templates/items/fuel.json", "position": [6, -5.3]})"_json);
   const double t0 = Launch();
   ASSERT_NE(scene().Find("ETorpedo"), nullptr);
   while (!scene().Find("Fuel/BlastZone") && Now() < t0 + 1) Tick();

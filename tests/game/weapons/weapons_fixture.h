@@ -41,14 +41,14 @@ class WeaponsTest : public SubmarineTest {
   }
 
   // The weapon at the muzzle on the side ANGLE (0 or 180) faces, for LoadDive's EXTRA.
-  static std::string Weapon(float angle = 0) {
-    return R"(,
-      {"template": "templates/weapons/weapon.json", "name": "Weapon", "position": [)" +
-           std::string(angle == 0 ? "1.5" : "-1.5") + R"(, -5.3], "rotation": )" + std::to_string(angle) + "}";
+  static scene_json::Json Weapon(float angle = 0) {
+    return scene_json::With(R"({"template": "templates/weapons/weapon.json", "name": "Weapon"})"_json,
+                            {{"position", {angle == 0 ? 1.5 : -1.5, -5.3}}, {"rotation", angle}});
   }
   static constexpr eng::Vec3 kMuzzle{1.5f, -5.3f, 0};
-  void LoadArmed(const Ammo& ammo, const std::string& extra = "", float angle = 0) {
-    LoadDive(Inventory({}, ammo) + Weapon(angle) + extra);
+  // EXTRA: further objects (one or an array).
+  void LoadArmed(const Ammo& ammo, const scene_json::Json& extra = scene_json::Json::array(), float angle = 0) {
+    LoadDive(scene_json::Objects({Inventory({}, ammo), Weapon(angle), extra}));
   }
 
   game::Weapoon* Gun() { return scene().Find("Weapon")->GetComponent<game::Weapoon>(); }

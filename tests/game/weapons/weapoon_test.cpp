@@ -139,7 +139,7 @@ TEST_F(FiringTest, AWeaponDisabledDuringAPassFiresAgainOnceEnabled) {
 // fires again once it goes on.
 TEST_F(FiringTest, TheFireKeyFiresNothingWhileTheDiveIsPaused) {
   CopyAsset("templates/hud");
-  LoadArmed({{"torpedo", 4}}, R"(, {"template": "templates/hud/pause.json"})");
+  LoadArmed({{"torpedo", 4}}, R"({"template": "templates/hud/pause.json"})"_json);
   game::ButtonMenu* menu = scene().FindObjectOfType<game::ButtonMenu>();
   ASSERT_NE(menu, nullptr);
   menu->B_GamePause();
@@ -190,9 +190,9 @@ TEST_F(FiringTest, LetGoDuringTheWaitEndsThePassAfterIt) {
 
 TEST_F(FiringTest, UnknownAmmunitionPaysAndSoundsButFiresNothingAtTheLastRate) {
   game::ManagerGame::SoundGame = true;
-  LoadArmed({{"buoy", 1}}, R"(,
+  LoadArmed({{"buoy", 1}}, R"(
     {"id": "reload", "name": "Reload", "tag": "indikatorRechanged", "components": [
-      {"type": "RectTransform"}, {"type": "Image", "fillAmount": 1}, {"type": "IndRechanger", "indikator": "reload"}]})");
+      {"type": "RectTransform"}, {"type": "Image", "fillAmount": 1}, {"type": "IndRechanger", "indikator": "reload"}]})"_json);
   Tick();
   PressFire();
   Tick();

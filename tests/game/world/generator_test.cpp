@@ -1,3 +1,4 @@
+#include "engine/data/type_registry.h"
 #include "game/world/generator.h"
 
 #include <gtest/gtest.h>
@@ -84,10 +85,10 @@ TEST_F(GeneratorTest, OnlyAChangeOfCellRebuilds) {
 
 // Each case: the cells, then the rebuilds (submarine positions), then what exists.
 TEST_F(GeneratorTest, PopulationRules) {
-  const std::string exhausted = Obj(kBare, {6, -6}, R"("MaxRegenerate": 0)");
+  const scene_json::Json exhausted = Obj(kBare, {6, -6}, R"({"MaxRegenerate": 0})"_json);
   struct Case {
     const char* what;
-    std::vector<std::string> cells;
+    std::vector<scene_json::Json> cells;
     std::vector<eng::Vec2> path;
     std::vector<std::string> made;
     bool dirty;
@@ -95,14 +96,14 @@ TEST_F(GeneratorTest, PopulationRules) {
   const Case cases[] = {
       {"an empty cell is dirty at its first probe", {Cell({5, -5}, {})}, {{5, -5}}, {}, true},
       {"counted objects are created MaxRegenerate times",
-       {Cell({5, -5}, {Obj(kBare, {4, -4}, R"("MaxRegenerate": 2)")})},
+       {Cell({5, -5}, {Obj(kBare, {4, -4}, R"({"MaxRegenerate": 2})"_json)})},
        {{5, -5}, {55, -5}, {5, -5}, {55, -5}, {5, -5}},
        {"Bare", "Bare"},
        false},
       {"an exhausted first object creates nothing and keeps the cell clean", {Cell({5, -5}, {exhausted})},
        {{5, -5}, {15, -5}, {5, -5}}, {}, false},
       {"a regenerable object before an exhausted one is copied at every probing rebuild",
-       {Cell({5, -5}, {Obj(kThing, {4, -4}, R"("Regenerateble": true)"), exhausted})},
+       {Cell({5, -5}, {Obj(kThing, {4, -4}, R"({"Regenerateble": true})"_json), exhausted})},
        {{5, -5}, {15, -5}, {5, -5}},
        {"Thing", "Thing", "Thing"},
        false},
@@ -137,7 +138,7 @@ TEST_F(GeneratorTest, ATemplateWithoutCellManagerIsReportedAndEndsThePass) {
 }
 
 TEST_F(GeneratorTest, DormantStoryCellsWaitForTheirUnlock) {
-  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4})}, R"("HaveStoryObject": true)")}, {5, -5});
+  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4})}, R"({"HaveStoryObject": true})"_json)}, {5, -5});
   Frames(1);
   EXPECT_TRUE(Made().empty());
   EXPECT_TRUE(CellAt(0).CellisActive) << "the status pass still marks it";
@@ -147,14 +148,14 @@ TEST_F(GeneratorTest, DormantStoryCellsWaitForTheirUnlock) {
 }
 
 TEST_F(GeneratorTest, StoryObjectsAreMadeOnceAndOnlyWhileTheirStepIsOpen) {
-  const std::string story = Obj(kThing, {4, -4}, R"("StoryObject": true, "Chamber": 0, "Mission": 0, "ActiveOBJ": 0)");
-  const std::string after = Obj(kThing, {6, -6}, R"("Regenerateble": true)");
-  LoadSea({Cell({5, -5}, {story, after})}, {45, -5}, R"({"WhatToDo": "Take"})");
+  const scene_json::Json story = Obj(kThing, {4, -4}, R"({"StoryObject": true, "Chamber": 0, "Mission": 0, "ActiveOBJ": 0})"_json);
+  const scene_json::Json after = Obj(kThing, {6, -6}, R"({"Regenerateble": true})"_json);
+  LoadSea({Cell({5, -5}, {story, after})}, {45, -5}, R"({"WhatToDo": "Take"})"_json);
   Step(0).Deactivate = true;
   MoveSub({5, -5});
   EXPECT_TRUE(Made().empty()) << "a done step ends the pass before the objects after it";
 
-  LoadSea({Cell({5, -5}, {story, after})}, {5, -5}, R"({"WhatToDo": "Kill"})");
+  LoadSea({Cell({5, -5}, {story, after})}, {5, -5}, R"({"WhatToDo": "Kill"})"_json);
   Frames(1);
   EXPECT_EQ(Made(), (std::vector<std::string>{"Thing", "Thing"}));
   eng::GameObject* thing = CellAt(0).CreateMonster[0].Get();
@@ -174,9 +175,9 @@ TEST_F(GeneratorTest, StoryObjectsAreMadeOnceAndOnlyWhileTheirStepIsOpen) {
 }
 
 TEST_F(GeneratorTest, TheLatestCopyOfALinkedRegenerableObjectIsTheWorkPiece) {
-  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4}, R"("Regenerateble": true, "Chamber": 0, "Mission": 0, "ActiveOBJ": 1)"),
-                          Obj(kBare, {6, -6}, R"("MaxRegenerate": 0)")})},
-          {5, -5}, R"({"WhatToDo": "Take"}, {"WhatToDo": "Kill"})");
+  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4}, R"({"Regenerateble": true, "Chamber": 0, "Mission": 0, "ActiveOBJ": 1})"_json),
+                          Obj(kBare, {6, -6}, R"({"MaxRegenerate": 0})"_json)})},
+          {5, -5}, R"([{"WhatToDo": "Take"}, {"WhatToDo": "Kill"}])"_json);
   Frames(1);
   eng::Ref<eng::GameObject> first(scene().Find("Thing"));
   MoveSub({15, -5});
@@ -191,8 +192,8 @@ TEST_F(GeneratorTest, TheLatestCopyOfALinkedRegenerableObjectIsTheWorkPiece) {
 
 TEST_F(GeneratorTest, WithoutAMissionManagerStoryObjectsAreSkippedAndThatIsLoggedOnce) {
   eng::LogCapture log;
-  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4}, R"("StoryObject": true, "Chamber": 0, "Mission": 0, "ActiveOBJ": 0)"),
-                          Obj(kBare, {6, -6}, R"("Regenerateble": true)")})},
+  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4}, R"({"StoryObject": true, "Chamber": 0, "Mission": 0, "ActiveOBJ": 0})"_json),
+                          Obj(kBare, {6, -6}, R"({"Regenerateble": true})"_json)})},
           {5, -5});
   Frames(1);
   MoveSub({15, -5});
@@ -202,8 +203,8 @@ TEST_F(GeneratorTest, WithoutAMissionManagerStoryObjectsAreSkippedAndThatIsLogge
 
 TEST_F(GeneratorTest, StoryIndicesThatDesignateNoStepAreReportedWithTheirPlace) {
   eng::LogCapture log;
-  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4}, R"("Chamber": 0, "Mission": 0, "ActiveOBJ": 3)")})}, {5, -5},
-          R"({"WhatToDo": "Take"})");
+  LoadSea({Cell({5, -5}, {Obj(kThing, {4, -4}, R"({"Chamber": 0, "Mission": 0, "ActiveOBJ": 3})"_json)})}, {5, -5},
+          R"({"WhatToDo": "Take"})"_json);
   Frames(1);
   EXPECT_EQ(log.Count(eng::LogLevel::Error, "data/cells.json: /gameCell/0/monster/0/Chamber"), 1);
   ASSERT_EQ(Made().size(), 1u);
@@ -225,7 +226,7 @@ TEST_F(GeneratorTest, BadTablesAreRefusedOrReportedAtLoad) {
   };
   for (const Case& c : cases) {
     Forget();
-    WriteAsset("data/bad.json", R"({"type": "GameCell", "gameCell": [)" + c.cell + "]}");
+    WriteJson("data/bad.json", {{"type", "GameCell"}, {"gameCell", scene_json::Json::array({scene_json::Json::parse(c.cell)})}});
     try {
       eng::Assets::Load<game::GameCell>("data/bad.json");
       ADD_FAILURE() << c.cell;

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/data/type_registry.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -11,18 +12,19 @@ namespace {
 // created objects in the same order, with the indexed and the plain linear search.
 class IndexedRebuild : public WorldTest {
  protected:
-  std::vector<std::string> RandomTable(std::mt19937& rng) {
+  std::vector<scene_json::Json> RandomTable(std::mt19937& rng) {
     std::uniform_int_distribution<int> cellIndex(-12, 12), count(0, 3), coin(0, 3);
-    std::vector<std::string> cells;
+    std::vector<scene_json::Json> cells;
     for (int i = 0; i < 150; ++i) {
       const eng::Vec2 centre{cellIndex(rng) * 10 + 5.0f, cellIndex(rng) * 10 - 5.0f};
-      std::vector<std::string> objects;
+      std::vector<scene_json::Json> objects;
       for (int o = count(rng); o > 0; --o) {
         const eng::Vec2 at{centre.x + o - 2.0f, centre.y + 1.0f};
-        std::string extra = coin(rng) == 0 ? R"("Regenerateble": true)" : R"("MaxRegenerate": )" + std::to_string(count(rng));
+        const scene_json::Json extra = coin(rng) == 0 ? scene_json::Json{{"Regenerateble", true}}
+                                                      : scene_json::Json{{"MaxRegenerate", count(rng)}};
         objects.push_back(Obj(coin(rng) == 0 ? kBare : kThing, at, extra));
       }
-      cells.push_back(Cell(centre, objects, coin(rng) == 0 ? R"("HaveStoryObject": true)" : ""));
+      cells.push_back(Cell(centre, objects, coin(rng) == 0 ? R"({"HaveStoryObject": true})"_json : scene_json::Json::object()));
     }
     return cells;
   }

@@ -1,3 +1,4 @@
+#include "engine/data/type_registry.h"
 #include "game/world/map_editor.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,13 @@ namespace {
 
 class MapEditorTest : public WorldTest {
  protected:
-  void LoadEditor(const std::vector<std::string>& table = {}) {
+  void LoadEditor(const std::vector<scene_json::Json>& table = {}) {
     for (const char* art : {"art/world", "art/creatures", "art/items"}) CopyAsset(art);
-    LoadSea(table, {0, 0}, "", R"(,
+    LoadSea(table, {0, 0}, scene_json::Json::array(), R"([
       {"name": "Main Camera", "tag": "MainCamera", "position": [20, -10, -10], "components": [{"type": "Camera", "orthographicSize": 20}]},
       {"id": "vcam", "name": "EditorCamera", "position": [20, -10], "components": [{"type": "VirtualCamera", "orthographicSize": 20, "damping": [0, 0]}]},
       {"name": "Editor", "components": [{"type": "MapEditor", "VCamera": "vcam", "generator": "world",
-       "Monster": ["templates/t/thing.json", "templates/t/bare.json"]}]})");
+       "Monster": ["templates/t/thing.json", "templates/t/bare.json"]}]}])"_json);
     editor = scene().Find("Editor")->GetComponent<game::MapEditor>();
     generator->Player = nullptr;  // an editor scene has no submarine
     Frames(1);
@@ -85,7 +86,7 @@ TEST_F(MapEditorTest, ARightClickOrTheEraserTakesTheCellsLastObject) {
 }
 
 TEST_F(MapEditorTest, SaveWritesTheTableThatLoadsBackTheSame) {
-  LoadEditor({Cell({5, -5}, {Obj(kThing, {4, -4}, R"("Regenerateble": true)")}, R"("HaveStoryObject": true)")});
+  LoadEditor({Cell({5, -5}, {Obj(kThing, {4, -4}, R"({"Regenerateble": true})"_json)}, R"({"HaveStoryObject": true})"_json)});
   editor->SetCurr(1);
   Press({33, -17});
   CellAt(0).CanShowStoryObject = true;

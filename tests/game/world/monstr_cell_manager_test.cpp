@@ -14,7 +14,9 @@ namespace {
 class MonstrCells : public WorldTest {
  protected:
   // A cell at (5, -5) with three things, the submarine in it, populated.
-  void LoadThree(const std::string& firstExtra = "", const std::string& steps = "", const std::string& extra = "") {
+  void LoadThree(const scene_json::Json& firstExtra = scene_json::Json::object(),
+                 const scene_json::Json& steps = scene_json::Json::array(),
+                 const scene_json::Json& extra = scene_json::Json::array()) {
     LoadSea({Cell({5, -5}, {Obj(kThing, {2, -2}, firstExtra), Obj(kThing, {5, -5}), Obj(kThing, {8, -8})})}, {5, -5},
             steps, extra);
     Frames(1);
@@ -58,23 +60,23 @@ TEST_F(MonstrCells, KillingOneRenumbersTheOthersInCreationOrder) {
 
 TEST_F(MonstrCells, WhatTheLossOfAWorkPieceMeansForItsStep) {
   struct Case {
-    const char* step;
+    scene_json::Json step;
     bool byArea;  // removed by the area moving away, else by a direct destroy()
     std::vector<std::string> events;
     bool done;
   };
   const std::string failed = "OnMissionFailed ХЗ имя то я не передал... / Объект уничтожен!";
   const Case cases[] = {
-      {R"({"WhatToDo": "Kill"})", false, {"OnDeactivateActiveOBJ true"}, true},
-      {R"({"WhatToDo": "Kill"})", true, {"MoveProbeArea", "OnDeactivateActiveOBJ true"}, true},
-      {R"({"WhatToDo": "Take"})", true, {"MoveProbeArea", failed}, false},
-      {R"({"WhatToDo": "Deliver"})", false, {failed}, false},
-      {R"({"WhatToDo": "GetThere"})", false, {failed}, false},
-      {R"({"WhatToDo": "Employ", "Deactivate": true})", true, {"MoveProbeArea"}, true},
-      {R"({"WhatToDo": "LookAT"})", true, {"MoveProbeArea"}, false},
+      {R"({"WhatToDo": "Kill"})"_json, false, {"OnDeactivateActiveOBJ true"}, true},
+      {R"({"WhatToDo": "Kill"})"_json, true, {"MoveProbeArea", "OnDeactivateActiveOBJ true"}, true},
+      {R"({"WhatToDo": "Take"})"_json, true, {"MoveProbeArea", failed}, false},
+      {R"({"WhatToDo": "Deliver"})"_json, false, {failed}, false},
+      {R"({"WhatToDo": "GetThere"})"_json, false, {failed}, false},
+      {R"({"WhatToDo": "Employ", "Deactivate": true})"_json, true, {"MoveProbeArea"}, true},
+      {R"({"WhatToDo": "LookAT"})"_json, true, {"MoveProbeArea"}, false},
   };
   for (const Case& c : cases) {
-    LoadThree(R"("Chamber": 0, "Mission": 0, "ActiveOBJ": 0)", c.step);
+    LoadThree(R"({"Chamber": 0, "Mission": 0, "ActiveOBJ": 0})"_json, c.step);
     if (c.byArea)
       MoveSub({45, -5});
     else
@@ -85,7 +87,7 @@ TEST_F(MonstrCells, WhatTheLossOfAWorkPieceMeansForItsStep) {
 }
 
 TEST_F(MonstrCells, APickedUpWorkPieceReportsNothing) {
-  LoadThree(R"("Chamber": 0, "Mission": 0, "ActiveOBJ": 0)", R"({"WhatToDo": "Take"})");
+  LoadThree(R"({"Chamber": 0, "Mission": 0, "ActiveOBJ": 0})"_json, R"({"WhatToDo": "Take"})"_json);
   game::MonstrCellManager* link = Link(0);
   link->missionOBJ = nullptr;  // what a collectable does before it goes
   link->destroy();
@@ -94,7 +96,7 @@ TEST_F(MonstrCells, APickedUpWorkPieceReportsNothing) {
 }
 
 TEST_F(MonstrCells, AWorkPieceAlreadyGoneIsIgnored) {
-  LoadThree(R"("Chamber": 0, "Mission": 0, "ActiveOBJ": 0)", R"({"WhatToDo": "Kill"})");
+  LoadThree(R"({"Chamber": 0, "Mission": 0, "ActiveOBJ": 0})"_json, R"({"WhatToDo": "Kill"})"_json);
   Step(0).WorkPiece = nullptr;
   Link(0)->destroy();
   EXPECT_TRUE(events.empty());
@@ -113,9 +115,9 @@ TEST_F(MonstrCells, AnObjectWithoutACellIgnoresTheAreaAndStillGoesThroughDestroy
 }
 
 TEST_F(MonstrCells, ACameraMarkerKeepsWhatIsInsideUntilItLeaves) {
-  LoadThree("", "", R"(,
+  LoadThree(scene_json::Json::object(), scene_json::Json::array(), R"([
     {"name": "Marker", "position": [2, -2], "components": [{"type": "CameraMarker"},
-     {"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2]}]})");
+     {"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2]}]}])"_json);
   Frames(2);
   eng::Ref<eng::GameObject> kept(CellAt(0).CreateMonster[0].Get());
   EXPECT_FALSE(Link(0)->CanDestroy);
@@ -134,11 +136,11 @@ TEST_F(MonstrCells, ACameraMarkerKeepsWhatIsInsideUntilItLeaves) {
 }
 
 TEST_F(MonstrCells, AShoalIsReleasedOneByOneAndRemovedWhenTheSubmarineLeaves) {
-  LoadSea({}, {-50, -50}, "", R"(,
+  LoadSea({}, {-50, -50}, scene_json::Json::array(), R"([
     {"id": "shoal", "name": "Shoal"},
     {"name": "Spawner", "position": [0, -50], "components": [{"type": "RandomSpawner", "ItemPrefab": "templates/t/bare.json",
      "ParentFish": "shoal", "MinSpawn": [-3, -52], "MaxSpawn": [3, -48], "CountFish": 5},
-     {"type": "BoxCollider2D", "isTrigger": true, "size": [10, 10]}]})");
+     {"type": "BoxCollider2D", "isTrigger": true, "size": [10, 10]}]}])"_json);
   sub->AddComponent<eng::Rigidbody2D>()->bodyType = eng::BodyType::Kinematic;
   sub->AddComponent<eng::BoxCollider2D>();
   auto* spawner = scene().Find("Spawner")->GetComponent<game::RandomSpawner>();

@@ -29,10 +29,10 @@ class PathRescanTest : public WorldTest {
 };
 
 TEST_F(PathRescanTest, AFishRoutesAroundAGeneratedRockAndThroughThePlaceOfARemovedOne) {
-  LoadSea({Cell({25, -5}, {Obj("templates/world/rock.json", {25, -5})})}, {-15, -5}, "", R"(,
+  LoadSea({Cell({25, -5}, {Obj("templates/world/rock.json", {25, -5})})}, {-15, -5}, scene_json::Json::array(), R"([
     {"name": "Grid", "position": [15, -5], "components": [{"type": "MovingGrid", "width": 40, "depth": 30,
      "obstacleLayers": [9]}]},
-    {"name": "Fish", "position": [20, -5], "components": [{"type": "PathAgent", "maxSpeed": 0.001}]})");
+    {"name": "Fish", "position": [20, -5], "components": [{"type": "PathAgent", "maxSpeed": 0.001}]}])"_json);
   auto* fish = scene().Find("Fish")->GetComponent<eng::PathAgent>();
   fish->SetDestination({30, -5});
   Frames(2);

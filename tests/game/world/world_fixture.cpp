@@ -9,29 +9,31 @@ std::string WorldTest::Params(eng::GameEvent& ev) {
   return out;
 }
 
-std::string WorldTest::Cell(eng::Vec2 centre, const std::vector<std::string>& objects, const std::string& extra) {
-  std::string list;
-  for (const std::string& o : objects) list += (list.empty() ? "" : ", ") + o;
-  return R"({"Coordinate": [)" + std::to_string(centre.x) + ", " + std::to_string(centre.y) + R"(], "ID": )" +
-         std::to_string(game::cell_grid::ProbeId(centre)) + R"(, "StepGrid": 10, "NumberMonster": )" +
-         std::to_string(objects.size()) + R"(, "monster": [)" + list + "]" + (extra.empty() ? "" : ", " + extra) + "}";
+scene_json::Json WorldTest::Cell(eng::Vec2 centre, const std::vector<scene_json::Json>& objects,
+                                 const scene_json::Json& extra) {
+  scene_json::Json cell = {{"Coordinate", {centre.x, centre.y}}, {"ID", game::cell_grid::ProbeId(centre)},
+                           {"StepGrid", 10}, {"NumberMonster", objects.size()}, {"monster", objects}};
+  return scene_json::With(cell, extra);
 }
 
-void WorldTest::LoadSea(const std::vector<std::string>& table, eng::Vec2 at, const std::string& steps,
-                        const std::string& extraObjects) {
+void WorldTest::LoadSea(const std::vector<scene_json::Json>& table, eng::Vec2 at, const scene_json::Json& steps,
+                        const scene_json::Json& extraObjects) {
   engine().NewEmptyScene();
   Forget();
-  std::string cells;
-  for (const std::string& c : table) cells += (cells.empty() ? "" : ", ") + c;
-  WriteAsset("data/cells.json", R"({"type": "GameCell", "gameCell": [)" + cells + "]}");
-  const std::string story = steps.empty() ? "" : R"(,
-    {"name": "Missions", "components": [{"type": "MissionManager",
-     "GameStoryLine": [{"actionMissions": [{"Name": "M", "actionOBJ": [)" + steps + "]}]}]}]}";
-  WriteAsset("scenes/Sea.json", R"({"objects": [
-    {"id": "sub", "name": "Sub", "tag": "Player", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                                    R"(]},
+  WriteJson("data/cells.json", {{"type", "GameCell"}, {"gameCell", table}});
+  scene_json::Json objects = R"([
+    {"id": "sub", "name": "Sub", "tag": "Player"},
     {"id": "world", "name": "World", "components": [{"type": "Generator", "StepGrid": 10, "Player": "sub",
-     "W_GameCell": "data/cells.json"}]})" + story + extraObjects + "]}");
+     "W_GameCell": "data/cells.json"}]}])"_json;
+  objects[0]["position"] = {at.x, at.y};
+  const scene_json::Json stepList = scene_json::Objects({steps});
+  if (!stepList.empty()) {
+    scene_json::Json story = R"({"name": "Missions", "components": [{"type": "MissionManager",
+      "GameStoryLine": [{"actionMissions": [{"Name": "M"}]}]}]})"_json;
+    scene_json::Component(story, "MissionManager")["GameStoryLine"][0]["actionMissions"][0]["actionOBJ"] = stepList;
+    objects.push_back(story);
+  }
+  WriteJson("scenes/Sea.json", scene_json::Scene(scene_json::Objects({objects, extraObjects})));
   engine().LoadSceneNow("Sea");
   generator = scene().Find("World")->GetComponent<game::Generator>();
   sub = scene().Find("Sub");

@@ -41,18 +41,20 @@ class WorldTest : public EngineTest {
   }
   static std::string Params(eng::GameEvent& ev);
 
-  // One cell object of the table: a template at a point, with extra fields.
-  static std::string Obj(const char* templ, eng::Vec2 at, const std::string& extra = "") {
-    return R"({"Monster": ")" + std::string(templ) + R"(", "position": [)" + std::to_string(at.x) + ", " +
-           std::to_string(at.y) + "]" + (extra.empty() ? "" : ", " + extra) + "}";
+  // One cell object of the table: a template at a point, with EXTRA fields.
+  static scene_json::Json Obj(const char* templ, eng::Vec2 at, const scene_json::Json& extra = scene_json::Json::object()) {
+    return scene_json::With({{"Monster", templ}, {"position", {at.x, at.y}}}, extra);
   }
-  // A table cell at the cell of CENTRE (its probe-form ID) holding OBJECTS.
-  static std::string Cell(eng::Vec2 centre, const std::vector<std::string>& objects, const std::string& extra = "");
+  // A table cell at the cell of CENTRE (its probe-form ID) holding OBJECTS, with EXTRA fields.
+  static scene_json::Json Cell(eng::Vec2 centre, const std::vector<scene_json::Json>& objects,
+                               const scene_json::Json& extra = scene_json::Json::object());
 
   // Loads the scene with the generator on TABLE (a list of cells) and the submarine at
-  // SUB; STEPS are the story's one mission's steps as JSON.
-  void LoadSea(const std::vector<std::string>& table, eng::Vec2 sub, const std::string& steps = "",
-               const std::string& extraObjects = "");
+  // SUB; STEPS are the story's one mission's steps (one or an array; none: no story),
+  // EXTRAOBJECTS further objects of the scene (one or an array).
+  void LoadSea(const std::vector<scene_json::Json>& table, eng::Vec2 sub,
+               const scene_json::Json& steps = scene_json::Json::array(),
+               const scene_json::Json& extraObjects = scene_json::Json::array());
   game::GameCell& Table() { return *generator->W_GameCell.Get(); }
   game::CellGameArea& CellAt(int i) { return Table().gameCell[i]; }
   void MoveSub(eng::Vec2 to);
