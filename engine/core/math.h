@@ -95,6 +95,19 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
+// Moves CURRENT toward TARGET by at most MAXDISTANCE; lands on TARGET when it is nearer.
+inline Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
+  const Vec3 d = target - current;
+  const float length = d.Length();
+  if (length <= maxDistance || length == 0.0f) return target;
+  return current + d * (maxDistance / length);
+}
+// Turns CURRENT toward TARGET (degrees) the shortest way by at most MAXDELTA.
+inline float MoveTowardsAngle(float current, float target, float maxDelta) {
+  const float d = DeltaAngle(current, target);
+  if (std::fabs(d) <= maxDelta) return target;
+  return current + (d > 0 ? maxDelta : -maxDelta);
+}
 inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 inline bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-45f * 8);

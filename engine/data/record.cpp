@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/game_object.h"
 #include "engine/data/record_ref.h"
 
 namespace eng {
@@ -112,21 +113,50 @@ std::string LocateRecord(DataAsset& owner, const Record& record) {
   return finder.found;
 }
 
+namespace {
+
+struct PlaceFinder : RecordVisitor {
+  PlaceFinder(const std::string& w, std::type_index t) : wanted(w), type(t) {}
+  const std::string& wanted;
+  std::type_index type;
+  Record* found = nullptr;
+  bool Visit(Record& r, const TypeInfo& t) override {
+    if (pointer != wanted) return true;
+    if (t.type == type) found = &r;
+    return false;
+  }
+};
+
+}  // namespace
+
 Record* FindRecord(DataAsset& owner, const std::string& wanted, std::type_index type) {
-  struct Finder : RecordVisitor {
-    const std::string* wanted;
-    std::type_index type = typeid(void);
-    Record* found = nullptr;
-    bool Visit(Record& r, const TypeInfo& t) override {
-      if (pointer != *wanted) return true;
-      if (t.type == type) found = &r;
-      return false;
-    }
-  } finder;
-  finder.wanted = &wanted;
-  finder.type = type;
+  PlaceFinder finder(wanted, type);
   WalkAsset(owner, finder);
   return finder.found;
+}
+
+bool NamesObjectRecord(const Json& j) { return j.is_object() && j.contains("object"); }
+
+Record* ResolveObjectRecord(const Json& j, ReadContext& ctx, std::type_index type, const std::string& typeName) {
+  const std::string form = "a reference to a " + typeName + " {\"object\": id, \"record\": JSON pointer}";
+  if (!j["object"].is_string() || !j.contains("record") || !j["record"].is_string() || j.size() != 2)
+    ctx.Fail(form, j);
+  const std::string id = j["object"].get<std::string>();
+  const std::string pointer = j["record"].get<std::string>();
+  GameObject* object = ctx.FindId(id);
+  if (!object) {
+    ReadContext::Scope s(ctx, "object");
+    ctx.Fail("an object id of this file; no object has the id '" + id + "'");
+  }
+  for (const auto& component : object->components()) {
+    const TypeInfo* t = TypeRegistry::Of(*component);
+    if (!t) continue;
+    PlaceFinder finder(pointer, type);
+    WalkRecords(*t, component.get(), finder);
+    if (finder.found) return finder.found;
+  }
+  ReadContext::Scope s(ctx, "record");
+  ctx.Fail("the place of a " + typeName + " in a component of '" + id + "'; there is none at '" + pointer + "'");
 }
 
 Record* ReadRecordRef(const Json& j, ReadContext& ctx, std::type_index type, const std::string& typeName,

@@ -14,14 +14,22 @@ Record* FindRecord(DataAsset& owner, const std::string& pointer, std::type_index
 Record* ReadRecordRef(const Json& j, ReadContext& ctx, std::type_index type, const std::string& typeName,
                       DataAsset*& owner);
 Json WriteRecordRef(const Record* record, DataAsset* owner, const TypeInfo* type);
+// Whether J names a record held by an object of the same file ({"object": id, ...}).
+bool NamesObjectRecord(const Json& j);
+// The record of TYPE that J names inside a component of an object of the file; every
+// object must exist (call it from a deferred fixup).
+Record* ResolveObjectRecord(const Json& j, ReadContext& ctx, std::type_index type, const std::string& typeName);
 }  // namespace detail
 
 // A weak reference to a record held by a data asset (a cell of the cell table, a step
 // of the story line): the asset and the record's place in it. It reads as empty once
 // the record is gone (erased from its list, or its asset unloaded), and follows the
 // record when its list moves it. In data it is {"asset": "data/x.json", "record": "/list/3"};
-// the dump writes the record's current place. A reference made without an asset (to a
-// record a component holds) dumps the record's fields instead.
+// the dump writes the record's current place. A record held by a component of the same
+// file (a step of a scene's story line) is named by its object's id and its place in
+// that component: {"object": "missions", "record": "/GameStoryLine/0/actionMissions/0/actionOBJ/1"}.
+// A reference made without an asset (to a record a component holds) dumps the record's
+// fields.
 template <class T>
 class RecordRef {
  public:
@@ -56,8 +64,17 @@ class RecordRef {
 template <class T>
 struct FieldCodec<RecordRef<T>> : PlainCopy<RecordRef<T>> {
   static void Read(RecordRef<T>& out, const Json& j, ReadContext& ctx) {
-    DataAsset* owner = nullptr;
     const TypeInfo* type = TypeRegistry::Of<T>();
+    if (detail::NamesObjectRecord(j)) {
+      out = nullptr;
+      RecordRef<T>* slot = &out;
+      const std::string typeName = type ? type->name : typeid(T).name();
+      ctx.Defer([slot, j, typeName, &ctx] {
+        *slot = RecordRef<T>(static_cast<T*>(detail::ResolveObjectRecord(j, ctx, typeid(T), typeName)));
+      });
+      return;
+    }
+    DataAsset* owner = nullptr;
     Record* r = detail::ReadRecordRef(j, ctx, typeid(T), type ? type->name : typeid(T).name(), owner);
     out = RecordRef<T>(static_cast<T*>(r), owner);
   }

@@ -17,6 +17,8 @@ inline constexpr const char* Torpedo = "Torpedo";
 inline constexpr const char* ETorpedo = "ETorpedo";
 inline constexpr const char* Missile = "Missile";
 inline constexpr const char* Buoy = "Buoy";
+// A blast that breaks a grating.
+inline constexpr const char* Explossion = "Explossion";
 // The dialogue manager's object.
 inline constexpr const char* UI_Manager = "UI_Manager";
 // The grids of the inventory and the shop, and the reload indicator of the HUD.

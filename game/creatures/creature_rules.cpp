@@ -1,10 +1,8 @@
 #include "game/creatures/creature_rules.h"
 
 
-#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/data/instantiate.h"
-#include "engine/data/type_registry.h"
 #include "game/core/manager_game.h"
 #include "game/core/tags.h"
 #include "game/submarine/player_control.h"
@@ -27,19 +25,6 @@ bool BitePlayer(const eng::Collision2D& collision) {
   if (!player) return false;
   player->GetDamage(1);
   return true;
-}
-
-bool CallComponentMethod(eng::GameObject& object, const std::string& typeName, const std::string& method) {
-  for (const auto& c : object.components()) {
-    const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
-    if (!type || type->name != typeName) continue;
-    const eng::MethodInfo* m = type->FindMethod(method);
-    SHEEP_CHECK_OR_RETURN(m && !m->takesArgument,
-                          typeName + " registers no method \"" + method + "\" without an argument", false);
-    m->call(type->componentOwner(c.get()), nullptr);
-    return true;
-  }
-  return false;
 }
 
 bool IsShown(const eng::Ref<eng::GameObject>& object) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
@@ -33,11 +32,6 @@ bool BitePlayer(const eng::Collision2D& collision);
 
 // Whether the collision's other side is the submarine (false once that side is gone).
 bool IsPlayer(const eng::Collision2D& collision);
-
-// Calls the registered method METHOD (one without an argument) of OBJECT's component
-// whose registered type is TYPENAME. False, and nothing done, when the object has no
-// such component. A component without that method is a programmer mistake.
-bool CallComponentMethod(eng::GameObject& object, const std::string& typeName, const std::string& method);
 
 // An object that is set and shown (its own active flag).
 bool IsShown(const eng::Ref<eng::GameObject>& object);

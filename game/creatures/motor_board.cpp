@@ -1,19 +1,16 @@
 #include "game/creatures/motor_board.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/data/type_registry.h"
-#include "engine/events/event_bus.h"
-#include "game/core/event_names.h"
 #include "game/creatures/creature_rules.h"
 #include "game/creatures/motor_board_engine.h"
+#include "game/missions/story_step.h"
 
 namespace game {
 
 namespace {
 
-const bool registered [[maybe_unused]] = eng::ProcessState::Register("boat kill step", [] { MotorBoard::KillStepDone = nullptr; });
 constexpr double kWreckGoesAfter = 1.0;
 }
 
@@ -38,9 +35,9 @@ void MotorBoard::ShowHit(eng::Vec3 pos, eng::Vec3 shoot) { creatures::PlayAt(Hit
 void MotorBoard::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  if (KillStepDone && KillStepDone(*this)) {
-    if (auto e = eng::EventBus::CreateEvent(Events::OnDeactivateActiveOBJ))
-      eng::EventBus::Trigger(e->SetBool("gameItems", true));
+  if (const ActionObject* step = missionOBJ.Get(); step && step->WorkPiece && step->WhatToDo == TypeOfAction::Kill) {
+    MarkCurrentStepDone();
+    AnnounceStepDone();
   }
   for (eng::ParticleSystem* fire : {fire1.Get(), fire2.Get(), fire3.Get()})
     if (fire) fire->Play();
@@ -58,6 +55,7 @@ SHEEP_COMPONENT(MotorBoard, [](eng::TypeBuilder<MotorBoard>& t) {
   t.Field("fire1", &MotorBoard::fire1);
   t.Field("fire2", &MotorBoard::fire2);
   t.Field("fire3", &MotorBoard::fire3);
+  t.Field("missionOBJ", &MotorBoard::missionOBJ);
   t.Method("Activate", &MotorBoard::Activate);
   t.Method("destroy", &MotorBoard::destroy);
 });

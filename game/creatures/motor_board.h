@@ -1,11 +1,11 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
+#include "engine/data/record_ref.h"
 #include "engine/render/particle_system.h"
 #include "engine/spawn/pool_spawner.h"
+#include "game/missions/action_object.h"
 
 namespace game {
 
@@ -26,13 +26,8 @@ class MotorBoard : public eng::Component {
   eng::Ref<eng::ParticleSystem> fire1;
   eng::Ref<eng::ParticleSystem> fire2;
   eng::Ref<eng::ParticleSystem> fire3;
-
-  // The story's part in a boss kill, installed by the mission system (nothing is
-  // installed in a scene without a story). Called once, as BOAT is destroyed: when the
-  // boat is the live work piece of a Kill step it marks the current step of the current
-  // mission done and returns true; otherwise it changes nothing and returns false. On
-  // true the boat announces "OnDeactivateActiveOBJ" with "gameItems" = true.
-  static inline std::function<bool(MotorBoard& boat)> KillStepDone;
+  // The step that asks for the boat to be killed, if any.
+  eng::RecordRef<ActionObject> missionOBJ;
 
   // Starts the boat moving.
   void Activate();
@@ -40,7 +35,8 @@ class MotorBoard : public eng::Component {
   void GetDamage(int col);
   // Plays Hit at POS, turned to face the world point SHOOT.
   void ShowHit(eng::Vec3 pos, eng::Vec3 shoot);
-  // Completes a kill step, plays the fires and the "DestroyBossMotorBoard" spawner and
+  // Completes the current step when missionOBJ is a Kill step with a live work piece,
+  // plays the fires and the "DestroyBossMotorBoard" spawner and
   // removes the boat a second later. Only the first call does anything.
   void destroy();
   bool isDestroyed() const { return destroyed_; }

@@ -14,6 +14,7 @@
 #include "game/creatures/scary_fish.h"
 #include "game/creatures/shark.h"
 #include "game/creatures/tuna.h"
+#include "game/missions/fence_grating.h"
 
 namespace game {
 
@@ -50,8 +51,8 @@ void GameTorpedo::OnTriggerEnter2D(eng::Collider2D* other) {
   // Only the blast circle reaches out: the nose passing a coin or a zone sets nothing off.
   if (!other || Ignores(other->tag()) || !trigger || eng::Physics2D::ReportingCollider() != trigger.Get()) return;
   if (other->CompareTag(Tags::Enemy)) DamageEnemy(*other->gameObject());
-  // Gratings belong to the missions; they are reached by their registered name.
-  if (other->CompareTag(Tags::Fence)) creatures::CallComponentMethod(*other->gameObject(), "FenceGrating", "GetDamage");
+  if (other->CompareTag(Tags::Fence))
+    if (FenceGrating* grating = other->gameObject()->GetComponent<FenceGrating>()) grating->GetDamage();
   if (!_endresourse) Blast();
 }
 

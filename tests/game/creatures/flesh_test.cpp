@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "creatures/creature_fixture.h"
-#include "engine/data/type_registry.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/particle_system.h"
@@ -11,14 +10,6 @@
 #include "game/world/monstr_cell_manager.h"
 
 namespace {
-
-// Stands for a component that another subsystem registers and Flesh calls by name.
-class CellProbe : public eng::Component {
- public:
-  int calls = 0;
-  void destroy() { ++calls; }
-};
-SHEEP_COMPONENT(CellProbe, [](eng::TypeBuilder<CellProbe>& t) { t.Method("destroy", &CellProbe::destroy); });
 
 class FleshTest : public CreatureTest {
  protected:
@@ -54,15 +45,6 @@ TEST_F(FleshTest, EachBulletTakesALifeAndBleedsWhereItHit) {
   EXPECT_EQ(Coins(), 1) << "dying already";
   Seconds(0.52);
   EXPECT_FALSE(shark) << "gone without a monster cell as well";
-}
-
-TEST_F(FleshTest, CallsARegisteredMethodByTypeName) {
-  LoadSea({40, kSeaY});
-  eng::GameObject* o = Spawn(kShark, {-5, kSeaY});
-  EXPECT_FALSE(game::creatures::CallComponentMethod(*o, "CellProbe", "destroy"));
-  auto* probe = o->AddComponent<CellProbe>();
-  EXPECT_TRUE(game::creatures::CallComponentMethod(*o, "CellProbe", "destroy"));
-  EXPECT_EQ(probe->calls, 1);
 }
 
 TEST_F(FleshTest, DeathReleasesItsMonsterCellOnce) {

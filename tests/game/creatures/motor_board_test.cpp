@@ -11,6 +11,7 @@
 #include "engine/spawn/pool_spawner.h"
 #include "game/creatures/motor_board_engine.h"
 #include "game/creatures/radar_moroboard.h"
+#include "missions/story_fixture.h"
 
 namespace {
 
@@ -42,12 +43,8 @@ class MotorBoardTest : public CreatureTest {
 
 TEST_F(MotorBoardTest, TheEngineMustBurnBeforeTheHullTakesHitsAndTheBoatGoesOnce) {
   LoadBoat({0, -40});
-  int killSteps = 0;
-  game::MotorBoard::KillStepDone = [&](game::MotorBoard& b) {
-    EXPECT_EQ(&b, boat);
-    ++killSteps;
-    return true;
-  };
+  StoryInScene story(scene(), {{boatObject, game::TypeOfAction::Kill}, {nullptr, game::TypeOfAction::Take}});
+  boat->missionOBJ = story.Ref(0);
   eng::Ref<eng::GameObject> alive(boatObject);
   eng::GameObject* fire = boatObject->transform()->Find("Engine/Fire")->gameObject();
   EXPECT_FALSE(fire->activeSelf());
@@ -76,13 +73,14 @@ TEST_F(MotorBoardTest, TheEngineMustBurnBeforeTheHullTakesHitsAndTheBoatGoesOnce
     EXPECT_EQ(fire->activeSelf(), h.engineLives <= 0);
     EXPECT_EQ(boat->speed, h.engineLives <= 0 ? 3 : 5);
   }
-  EXPECT_EQ(killSteps, 1);
+  EXPECT_EQ(story.Done(), (std::vector<bool>{true, false}));
   EXPECT_EQ(stepsDone, std::vector<bool>{true});
+  story.Current(1);
   for (const char* f : {"Fire1", "Fire2", "Fire3"}) EXPECT_TRUE(Effect(boatObject, f)->isPlaying()) << f;
   EXPECT_TRUE(Effect(boatObject, "Engine/Fire")->isPlaying());
   EXPECT_TRUE(Spawner("DestroyBossMotorBoard")->isPlaying());
   boat->destroy();
-  EXPECT_EQ(killSteps, 1) << "destroyed once";
+  EXPECT_EQ(story.Done(), (std::vector<bool>{true, false})) << "destroyed once: the next step stays open";
 
   Seconds(0.96);
   EXPECT_TRUE(alive);
@@ -101,16 +99,37 @@ TEST_F(MotorBoardTest, TheEngineMustBurnBeforeTheHullTakesHitsAndTheBoatGoesOnce
 
 TEST_F(MotorBoardTest, AKillThatNoStepAskedForAnnouncesNothing) {
   LoadBoat({0, -40});
-  game::MotorBoard::KillStepDone = [](game::MotorBoard&) { return false; };
-  motor->GetDamage(3);
-  boat->GetDamage(5);
-  EXPECT_TRUE(boat->isDestroyed());
-  game::MotorBoard::KillStepDone = nullptr;
-  LoadBoat({0, -40});
+  StoryInScene story(scene(), {{nullptr, game::TypeOfAction::Take}, {nullptr, game::TypeOfAction::Kill}});
+  for (int asks : {0, 1}) {
+    SCOPED_TRACE(asks);
+    boat->missionOBJ = story.Ref(asks);  // a Take step; a Kill step whose work piece is gone
+    motor->GetDamage(3);
+    boat->GetDamage(5);
+    EXPECT_TRUE(boat->isDestroyed());
+    LoadBoat({0, -40});
+    story = StoryInScene(scene(), {{nullptr, game::TypeOfAction::Take}, {nullptr, game::TypeOfAction::Kill}});
+  }
   motor->GetDamage(3);
   boat->GetDamage(5);
   EXPECT_TRUE(boat->isDestroyed()) << "a scene without a story";
   EXPECT_TRUE(stepsDone.empty());
+}
+
+TEST_F(MotorBoardTest, AStoryStepNamedInTheSceneIsTheBoatsKillStep) {
+  WriteAsset("scenes/Boss.json", R"({"objects": [
+    {"id": "boat", "name": "Boat", "components": [{"type": "MotorBoard",
+     "missionOBJ": {"object": "missions", "record": "/GameStoryLine/0/actionMissions/0/actionOBJ/1"}}]},
+    {"id": "missions", "name": "Missions", "components": [{"type": "MissionManager", "GameStoryLine": [
+     {"actionMissions": [{"actionOBJ": [{"WhatToDo": "Take"}, {"WorkPiece": "boat", "WhatToDo": "Kill"}]}]}]}]}]})");
+  engine().LoadSceneNow("Boss");
+  auto* manager = game::MissionManager::Instance;
+  ASSERT_TRUE(manager);
+  auto* loaded = scene().Find("Boat")->GetComponent<game::MotorBoard>();
+  EXPECT_EQ(loaded->missionOBJ.Get(), &manager->GameStoryLine[0].actionMissions[0].actionOBJ[1]);
+  manager->GameStoryLine[0].actionMissions[0].currentActiveOBJ = 1;
+  loaded->destroy();
+  EXPECT_TRUE(manager->GameStoryLine[0].actionMissions[0].actionOBJ[1].Deactivate);
+  EXPECT_EQ(stepsDone, std::vector<bool>{true});
 }
 
 TEST_F(MotorBoardTest, HitEffectsPlayWhereTheBulletStruck) {
