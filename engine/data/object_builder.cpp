@@ -65,6 +65,7 @@ void ReadComponents(GameObject* o, const Json& list, ReadContext& ctx, bool over
       target->SetEnabled(enabled);
     }
     TypeRegistry::ReadFields(*type, type->componentOwner(target), c, ctx, {"type", "enabled", "_comment"});
+    if (type->check) ctx.Defer([type, owner = type->componentOwner(target), &ctx] { type->check(owner, ctx); });
   }
 }
 

@@ -137,6 +137,9 @@ struct TypeInfo {
   void* (*assetOwner)(DataAsset*) = nullptr;
   std::vector<FieldInfo> fields;  // with the base type's fields first, once resolved
   std::vector<MethodInfo> methods;
+  // A component's check of what spans its fields, run once its file is read and every
+  // reference in it resolved; null when it has none.
+  std::function<void(void* owner, ReadContext& ctx)> check;
   uint8_t hooks = 0;
   uint16_t pointerHooks = 0;
 
@@ -462,6 +465,17 @@ class TypeBuilder {
                                (static_cast<T*>(o)->*method)(value);
                              },
                              true});
+    return *this;
+  }
+
+  // A check of the component as a whole (indices into its own lists, into data assets,
+  // into other components of its file), run at the component's place in the file once
+  // the file is read and its references resolved. CHECK fails through the context,
+  // whose place it may enter with ReadContext::Scope.
+  template <class C>
+  TypeBuilder& Check(void (C::*check)(ReadContext&)) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.check = [check](void* o, ReadContext& ctx) { (static_cast<T*>(o)->*check)(ctx); };
     return *this;
   }
 

@@ -21,6 +21,8 @@ inline constexpr const char* Buoy = "Buoy";
 inline constexpr const char* Explossion = "Explossion";
 // The dialogue manager's object.
 inline constexpr const char* UI_Manager = "UI_Manager";
+// The first mission's target.
+inline constexpr const char* MissionTerritory1 = "MissionTerritory1";
 // The grids of the inventory and the shop, and the reload indicator of the HUD.
 inline constexpr const char* PlayerInventory = "PlayerInventory";
 inline constexpr const char* FuelSlot = "FuelSlot";

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/guid.h"
 #include "engine/core/log.h"
@@ -11,6 +10,7 @@
 #include "engine/hud/pointer_event_data.h"
 #include "game/core/event_names.h"
 #include "game/core/tags.h"
+#include "game/dialogue/ui_manager.h"
 #include "game/inventory/collectable.h"
 #include "game/inventory/functionalities.h"
 #include "game/inventory/tetris_item.h"
@@ -58,20 +58,6 @@ std::string Pair(float x, float y) {
     return std::string(buf);
   };
   return "(" + one(x) + ", " + one(y) + ")";
-}
-
-// Calls METHOD of the component of type TYPENAME on OBJECT by its registered name, for
-// components of subsystems this one does not build on.
-void CallRegistered(eng::GameObject& object, const std::string& typeName, const std::string& method,
-                    const eng::Json& argument) {
-  for (const auto& c : object.components()) {
-    const eng::TypeInfo* type = eng::TypeRegistry::Of(*c);
-    if (!type || type->name != typeName) continue;
-    const eng::MethodInfo* m = type->FindMethod(method);
-    SHEEP_CHECK_OR_RETURN(m && m->takesArgument, typeName + " registers no method \"" + method + "\" with an argument");
-    m->call(type->componentOwner(c.get()), &argument);
-    return;
-  }
 }
 
 void ClearDescription() {
@@ -259,9 +245,9 @@ bool TetrisItemSlot::DropIntoSea() {
     step->WorkPiece = copy;
     cell->missionOBJ = missionOBJ;
     // The step is the story line's own record, so the line already holds the change.
-    eng::GameObject* dialogue = scene.FindWithTag(Tags::UI_Manager);
-    if (dialogue && !step->Deactivate && step->WhatToDo == TypeOfAction::Take)
-      CallRegistered(*dialogue, Tags::UI_Manager, "ContinueDialogue", eng::Json(-1));
+    eng::GameObject* holder = scene.FindWithTag(Tags::UI_Manager);
+    UI_Manager* dialogue = holder ? holder->GetComponent<UI_Manager>() : nullptr;
+    if (dialogue && !step->Deactivate && step->WhatToDo == TypeOfAction::Take) dialogue->ContinueDialogue(-1);
   }
   eng::Destroy(gameObject());
   return true;

@@ -19,6 +19,7 @@ SHEEP_RECORD(Mission, [](eng::TypeBuilder<Mission>& t) {
   t.Field("Name", &Mission::Name);
   t.Field("Number", &Mission::Number);
   t.Field("Description", &Mission::Description);
+  t.Field("currentDialoge", &Mission::currentDialoge);
   t.Field("StartNodeDialog", &Mission::StartNodeDialog);
   t.Field("Completed", &Mission::Completed);
   t.Field("Active", &Mission::Active);

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/data_asset.h"
 #include "engine/data/record.h"
+#include "engine/dialogue/dialogue_tree.h"
 #include "game/missions/action_object.h"
 
 namespace game {
@@ -14,6 +16,7 @@ struct Mission : eng::Record {
   std::string Name;  // shown when the mission is completed
   int Number = 0;
   std::string Description;
+  eng::AssetRef<eng::DialogueTree> currentDialoge;  // the mission's dialogue tree
   int StartNodeDialog = 0;  // where the mission's briefing starts in its dialogue
   bool Completed = false;
   bool Active = false;
