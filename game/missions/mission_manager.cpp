@@ -8,6 +8,9 @@
 #include "game/core/tags.h"
 #include "game/creatures/motor_board.h"
 #include "game/dialogue/plot_panels.h"
+#include "game/missions/camera_mission_obj.h"
+#include "game/missions/fence_grating.h"
+#include "game/missions/mission_obj.h"
 #include "game/submarine/player_control.h"
 
 namespace game {
@@ -109,8 +112,10 @@ void MissionManager::MissionComplete(eng::GameEvent&) {
 void MissionManager::ShowMissionTarget(eng::GameEvent&) {
   if (Instance != this) return;
   ActionObject* step = CurrentStep();
-  eng::Transform* target = step ? step->Looktarget.Get() : nullptr;
+  eng::Transform* looktarget = step ? step->Looktarget.Get() : nullptr;
+  MissionOBJ* target = looktarget ? looktarget->GetComponent<MissionOBJ>() : nullptr;
   if (!target) return;
+  target->ActivateOBJ();
   PointAt(*target->gameObject());
 }
 
@@ -137,15 +142,28 @@ void MissionManager::ActivateActivOBJ(int sNum) {
   UpdateChapter();
   ActionObject* step = FindStep(GameStoryLine, CurrentChamber, CurrentMission(), sNum);
   if (!step) return;
+  if (step->WhatToDo == TypeOfAction::LookAT) {
+    eng::VirtualCamera* camera = step->VCamera.Get();
+    CameraMissionOBJ* look = camera ? camera->GetComponent<CameraMissionOBJ>() : nullptr;
+    if (!look) return;
+    look->missionOBJ = eng::RecordRef<ActionObject>(step);
+    look->ActivateOBJ(player.Get());
+    return;
+  }
   if (step->FromGenerator) Unlock(step->_choiceCell_id);
   if (step->PreViewObjects)
     if (const ActionObject* shown = FindStep(GameStoryLine, CurrentChamber, CurrentMission(), step->preViOBJ))
       Unlock(shown->_choiceCell_id);
   eng::GameObject* piece = step->WorkPiece.Get();
   if (!piece) return;
+  if (auto* target = piece->GetComponent<MissionOBJ>()) {
+    target->ActivateOBJ();
+    PointAt(*piece);
+  }
+  if (piece->GetComponent<FenceGrating>()) PointAt(*piece);
   if (auto* boat = piece->GetComponent<MotorBoard>()) {
     boat->start = true;
-    if (PlayerControl* sub = player.Get()) sub->missionTarget = piece->transform();
+    PointAt(*piece);
   }
 }
 

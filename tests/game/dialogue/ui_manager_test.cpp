@@ -54,7 +54,7 @@ TEST_F(UiManagerTest, ANegativeNumberBeginsThatAdditionalTreeAtItsOwnStart) {
 TEST_F(UiManagerTest, ATapShowsTheNextLineAtOnceAndThatLineStaysAFullSecond) {
   Dialogue()->ContinueDialogue(3);
   Frames(16);
-  Tap("NPC");  // down at 0.28 s, up at 0.3 s
+  Tap("Dialogue", "NPC");  // down at 0.28 s, up at 0.3 s
   EXPECT_EQ(Shown(), "NPC: Удачи.");
   EXPECT_EQ(FramesUntilChange(), 60);
   EXPECT_EQ(Shown(), "");

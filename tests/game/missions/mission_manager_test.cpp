@@ -5,6 +5,8 @@
 
 #include "engine/data/data_error.h"
 #include "game/creatures/motor_board.h"
+#include "game/missions/camera_mission_obj.h"
+#include "game/missions/mission_obj.h"
 #include "game/submarine/player_control.h"
 #include "missions/story_scene_fixture.h"
 
@@ -93,11 +95,52 @@ TEST_F(MissionManagerTest, TheChaptersLastStepShowsBothPanelsAndActivatesNothing
   EXPECT_EQ(PanelText("ChapterEnd", "Title"), "Глава завершена");
   EXPECT_EQ(events, (std::vector<std::string>{"OnDeactivateActiveOBJ true", "OnMissionComplete"}));
   // Closed with its cross, it comes back with every later step event; the mission is not announced again.
-  Child("MissionPanels", "ChapterEnd")->SetActive(false);
+  Tap("MissionPanels", "ChapterEnd/Close");
+  EXPECT_FALSE(PanelShown("ChapterEnd"));
   Done(false);
   EXPECT_TRUE(PanelShown("ChapterEnd"));
   EXPECT_EQ(events.size(), 3u);
   EXPECT_EQ(Manager()->CurrentStep(), nullptr);
+}
+
+TEST_F(MissionManagerTest, ActivatingAStepWakesItsWorkPieceOrRunsItsCameraLook) {
+  const std::string world = Sub() + R"(,
+    {"id": "ring", "name": "Ring", "active": false},
+    {"id": "target", "name": "Target", "components": [{"type": "MissionOBJ", "ActivateObjects": ["ring"]}]},
+    {"id": "grate", "name": "Grate", "components": [{"type": "FenceGrating"}]},
+    {"id": "buoyTarget", "name": "BuoyTarget", "components": [{"type": "MissionOBJ", "ActivateObjects": ["ring"]}]},
+    {"id": "cam", "name": "Cam", "components": [{"type": "VirtualCamera", "follow": "sub"}, {"type": "CameraMissionOBJ"}]},
+    {"id": "bareCam", "name": "BareCam", "components": [{"type": "VirtualCamera", "follow": "sub"}]},
+    {"id": "far", "name": "Far", "position": [40, -20]})";
+  struct Case {
+    std::string step, pointedAt;
+    bool ringShown, looking;
+  };
+  const Case cases[] = {
+      {R"({"WhatToDo": "GetThere", "StartNodeDialog": -1, "WorkPiece": "target"})", "Target", true, false},
+      {R"({"WhatToDo": "Kill", "StartNodeDialog": -1, "WorkPiece": "grate"})", "Grate", false, false},
+      {R"({"WhatToDo": "LookAT", "StartNodeDialog": -1, "WorkPiece": "target", "VCamera": "cam", "Looktarget": "far",
+           "speedOnTarget": 10, "speedOnHome": 10})",
+       "", false, true},
+      {R"({"WhatToDo": "LookAT", "StartNodeDialog": -1, "VCamera": "bareCam", "FromGenerator": true, "_choiceCell_id": 0})",
+       "", false, false},
+  };
+  for (const Case& c : cases) {
+    Load({Mission("Первая", c.step)}, "", world);
+    Done(false);
+    eng::Transform* target = scene().Find("Sub")->GetComponent<game::PlayerControl>()->missionTarget.Get();
+    EXPECT_EQ(target ? target->gameObject()->name : "", c.pointedAt) << c.step;
+    EXPECT_EQ(scene().Find("Ring") != nullptr, c.ringShown) << c.step;
+    EXPECT_EQ(scene().Find("Cam")->GetComponent<game::CameraMissionOBJ>()->isLooking(), c.looking) << c.step;
+    EXPECT_FALSE(Unlocked(0)) << "a look step unlocks nothing, even with no camera look to run";
+  }
+  // Taking the item of a Deliver step shows the mission object of its Looktarget.
+  Load({Mission("Первая", R"({"WhatToDo": "Deliver", "StartNodeDialog": -1, "Looktarget": "buoyTarget"})")}, "", world);
+  auto show = eng::EventBus::CreateEvent("OnShowMissionTarget");
+  eng::EventBus::Trigger(*show);
+  EXPECT_NE(scene().Find("Ring"), nullptr);
+  EXPECT_EQ(scene().Find("Sub")->GetComponent<game::PlayerControl>()->missionTarget.Get(),
+            scene().Find("BuoyTarget")->transform());
 }
 
 TEST_F(MissionManagerTest, AFailureOnlyShowsItsPanel) {

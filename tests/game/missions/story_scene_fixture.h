@@ -123,9 +123,9 @@ class StoryTest : public EngineTest {
     auto e = eng::EventBus::CreateEvent("OnDeactivateActiveOBJ");
     eng::EventBus::Trigger(e->SetBool("gameItems", gameItems));
   }
-  // A finger down and up (one frame each) on the centre of speech box BOX.
-  void Tap(const std::string& box) {
-    eng::Vec2 at = Child("Dialogue", box)->GetComponent<eng::RectTransform>()->ScreenCenter();
+  // A finger down and up (one frame each) on the centre of HUD object PATH below ROOT.
+  void Tap(const std::string& root, const std::string& path) {
+    eng::Vec2 at = Child(root, path)->GetComponent<eng::RectTransform>()->ScreenCenter();
     eng::EventSystem::Get().PointerDown(0, at);
     Frames(1);
     eng::EventSystem::Get().PointerUp(0, at);
