@@ -8,12 +8,15 @@
 #include <fstream>
 #include <optional>
 
+#include <unistd.h>
+
 #include "app/script_runner.h"
 #include "app/session_host.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/data/asset_path.h"
+#include "engine/data/asset_watcher.h"
 #include "engine/data/data_error.h"
 #include "engine/data/project_files.h"
 #include "engine/hud/screen.h"
@@ -22,6 +25,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_video.h"
+#include "engine/render/window_settings.h"
 #include "engine/store/settings.h"
 #include "game/core/manager_game.h"
 #include "game/core/stored_keys.h"
@@ -90,6 +94,37 @@ int RunHeadless(const AppOptions& o, RunState& run, SessionHost& host) {
   return Finish(o, run, host);
 }
 
+// Live reload is the designers' tool: it serves a window run on an assets folder
+// they can write (a checkout), never an installed game's read-only copy, where F5
+// would only hand the player a fresh dive.
+bool LiveReloadAllowed() { return access(eng::AssetRoot().c_str(), W_OK) == 0; }
+
+// F5, from the keyboard or a script, and changes saved under the assets folder ask
+// the engine to read the scene and its data again at the end of the frame.
+class LiveReloadKeys {
+ public:
+  explicit LiveReloadKeys(bool watch) {
+    if (!LiveReloadAllowed()) return;
+    enabled_ = true;
+    if (watch) watcher_.emplace(eng::AssetRoot());
+    std::string how = "live reload: F5 reads the scene and its data again";
+    if (watcher_ && watcher_->Watching()) how += ", and so does a change saved under " + eng::AssetRoot().string();
+    eng::Log::Info(how);
+  }
+  void BeforeFrame(eng::Engine& engine) {
+    if (!enabled_) return;
+    const bool f5 = eng::InputDevices::Get().IsPressed(eng::InputControl::Key(SDL_SCANCODE_F5));
+    if (f5 && !f5Held_) engine.Reload();
+    f5Held_ = f5;
+    if (watcher_ && watcher_->Poll()) engine.Reload();
+  }
+
+ private:
+  bool enabled_ = false;
+  bool f5Held_ = false;
+  std::optional<eng::AssetWatcher> watcher_;
+};
+
 void FollowOutputSize(eng::RenderDevice& device) {
   eng::SizeI size = device.OutputSize();
   eng::Screen::SetSize(size.width, size.height);
@@ -102,6 +137,7 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
   Clock::time_point last = Clock::now();
   double runTime = 0;
   bool minimised = false;
+  LiveReloadKeys reload(o.watch);
   for (int frame = 0; !Done(o, run, frame);) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -113,9 +149,10 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
       }
       if (e.type == SDL_KEYDOWN && !e.key.repeat &&
           (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-        render.device()->SetFullscreen(!render.device()->Fullscreen());
+        eng::WindowSettings::SetFullscreen(!render.device()->Fullscreen());
         FollowOutputSize(*render.device());
       }
+      eng::WindowSettings::HandleEvent(e, *render.device());
       render.device()->HandleEvent(e);
       eng::InputDevices::Get().HandleEvent(e);
       host.HandleEvent(e);
@@ -136,6 +173,7 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
     if (render.device()->OutputSize() != eng::SizeI{eng::Screen::width(), eng::Screen::height()})
       FollowOutputSize(*render.device());
     if (!StepScript(run, runTime)) break;
+    reload.BeforeFrame(engine);
     Clock::time_point frameStart = Clock::now();
     engine.Frame(dt);
     Clock::time_point frameEnd = Clock::now();
@@ -147,6 +185,7 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
       eng::Log::Warning("Frame " + std::to_string(frame) + " took " + std::to_string(static_cast<int>(ms)) + " ms");
     }
   }
+  eng::WindowSettings::Remember(*render.device());
   return Finish(o, run, host);
 }
 
@@ -201,6 +240,7 @@ int RunApplication(const AppOptions& o) {
       w.width = o.width;
       w.height = o.height;
       w.fullscreen = o.fullscreen;
+      eng::WindowSettings::ApplyStored(w, o.sizeGiven);
       device = eng::RenderDevice::OpenWindow(w);
       eng::AudioDevice::OpenReal();
     }

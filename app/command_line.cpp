@@ -20,11 +20,12 @@ std::string UsageText() {
          "  --store PATH         keep the stored settings in PATH instead of the user's data folder\n"
          "  --dump FILE          write the live state (objects, components, settings) to FILE as JSON at the end\n"
          "  --screenshot FILE    write a PNG of the last frame to FILE\n"
-         "  --size WxH           screen size in pixels (default 1280x720)\n"
+         "  --size WxH           screen size in pixels (default 1280x720, or the window's last size)\n"
          "  --script FILE        play a script of timed steps (see README.md)\n"
          "  --assets DIR         read assets from DIR\n"
          "  --log FILE           append the log to FILE\n"
-         "  --fullscreen         start in full screen\n"
+         "  --fullscreen         start in full screen (else as the last window run left it)\n"
+         "  --no-watch           do not reload when a file under the assets changes (F5 still does)\n"
          "  --seed N             start the random source from N (headless runs default to a fixed seed)\n"
          "  --fps N              frames per second of a headless run (default 60)\n"
          "  --help               show this text\n";
@@ -50,6 +51,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--no-watch") {
+      o.watch = false;
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
     } else if (a == "--frames") {
@@ -93,6 +96,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--size needs WIDTHxHEIGHT in pixels, such as 1280x720; '" + v + "' is not one";
         return r;
       }
+      o.sizeGiven = true;
     } else {
       r.error = "unknown option '" + a + "'";
       return r;

@@ -14,10 +14,12 @@ struct AppOptions {
   std::string dump;           // write the live state here at the end
   std::string screenshot;     // write a PNG of the last frame here
   int width = 1280, height = 720;
+  bool sizeGiven = false;     // --size: not the stored window size
   std::string script;         // play this script of timed steps
   std::string assets;         // another assets folder
   std::string logFile;        // empty: sheep.log beside the store
   bool fullscreen = false;
+  bool watch = true;          // reload live when a file under the assets changes (window runs)
   std::optional<uint64_t> seed;  // none: a fixed seed headless, the system's in a window
   int fps = 60;                  // frames per second of a headless run
   bool help = false;

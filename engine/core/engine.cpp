@@ -6,6 +6,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
+#include "engine/data/live_reload.h"
 #include "engine/data/project_files.h"
 #include "engine/data/scene_file.h"
 
@@ -78,6 +79,33 @@ void Engine::LoadSceneNow(const std::string& name) {
   // Build first, so that a bad file leaves the current scene as it is.
   std::unique_ptr<Scene> next = BuildSceneFromFile(name);
   ReplaceScene(std::move(next));
+}
+
+bool Engine::ReloadNow() {
+  reloadRequested_ = false;
+  const std::string name = scene_->name();
+  ++lastReload_.count;
+  LiveReload::SetAsideAll();
+  std::unique_ptr<Scene> next;
+  try {
+    ProjectFiles::LoadAll();
+    LiveReload::LoadAgainAll();
+    next = BuildSceneFromFile(name);
+  } catch (const DataError& e) {
+    LiveReload::RestoreAll();
+    lastReload_.failed = true;
+    lastReload_.error = e.what();
+    Log::Error(std::string("live reload failed, the scene stays as it was: ") + e.what());
+    return false;
+  }
+  Time::timeScale = 1;
+  ReplaceScene(std::move(next));
+  // Only now is nothing left that points into the old generation.
+  LiveReload::ReleaseAll();
+  lastReload_.failed = false;
+  lastReload_.error.clear();
+  Log::Info("live reload: scene '" + name + "' and its data read again");
+  return true;
 }
 
 void Engine::NewEmptyScene(const std::string& name) {
@@ -199,6 +227,7 @@ void Engine::Frame(double frameSeconds) {
       Log::Error(std::string("scene '") + name + "' cannot be loaded: " + e.what());
     }
   }
+  if (reloadRequested_) ReloadNow();
   for (auto& s : systems_) s->EndFrame();
 }
 

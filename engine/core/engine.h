@@ -70,6 +70,23 @@ class Engine {
   void NewEmptyScene(const std::string& name = "Untitled");
   bool HasPendingLoad() const { return !pendingScene_.empty(); }
 
+  // Live reload: reads the current scene again from its file, with every template,
+  // data asset and project settings file, at the end of this frame (after a pending
+  // load). The stored settings and process-wide state stay; a data asset whose file
+  // is unchanged keeps what the game changed in it. The scene starts afresh, with the
+  // time flowing at 1 (the running one may have stood paused). A bad file leaves the
+  // scene and every cache as they were; the error is logged once and kept in
+  // lastReload().
+  void Reload() { reloadRequested_ = true; }
+  // The same at once (not from inside a frame's updates). False when it failed.
+  bool ReloadNow();
+  struct ReloadOutcome {
+    int count = 0;  // reloads tried by this engine
+    bool failed = false;
+    std::string error;  // of the last one that failed
+  };
+  const ReloadOutcome& lastReload() const { return lastReload_; }
+
   // Asks the run to end: the application stops after the current frame.
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
@@ -100,6 +117,8 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   RoutineScheduler routines_;
   std::string pendingScene_;
+  bool reloadRequested_ = false;
+  ReloadOutcome lastReload_;
   bool quitRequested_ = false;
   double fixedAccumulator_ = 0;
   struct DelayedDestroy {

@@ -10,7 +10,9 @@ namespace eng {
 // A data asset (item definitions, tables, story, dialogue trees): a JSON file
 // {"type": "TypeName", ...fields} under assets/, loaded once per process and
 // shared by every field that names its path. The game may change it in memory;
-// only editing tools write the file back. Its identity (a Record) lets record references tell
+// only editing tools write the file back. A live reload (engine/data/live_reload.h)
+// reads a changed file anew and carries an unchanged one over with what the game
+// changed in it (its data fields; runtime-only ones start afresh). Its identity (a Record) lets record references tell
 // whether it is still loaded.
 class DataAsset : public Record {
  public:
@@ -27,6 +29,7 @@ class DataAsset : public Record {
  private:
   friend class Assets;
   std::string assetPath_;
+  size_t sourceHash_ = 0;  // of the file's bytes it was read from
 };
 
 class Assets {
@@ -46,6 +49,12 @@ class Assets {
   static DataAsset* LoadAny(const std::string& path);
   // Forgets every loaded asset (a new launch, in tests). Pointers handed out die.
   static void UnloadAll();
+
+ private:
+  static std::unique_ptr<DataAsset> Read(const std::string& path, const TypeInfo& type, const Json& fields,
+                                         ReadContext& ctx);
+  // A copy of OLD through its data form (runtime-only fields start afresh), or null.
+  static std::unique_ptr<DataAsset> CarryOver(const std::string& path, const DataAsset& old);
 };
 
 // A field that names a data asset by its path.

@@ -98,13 +98,15 @@ void Excerpt(const nlohmann::json& v, std::string& out, size_t max, int depth) {
 
 }  // namespace
 
-nlohmann::json ReadDataFile(const std::string& relative) {
+std::string ReadDataText(const std::string& relative) {
   std::ifstream in(AssetPath(relative), std::ios::binary);
   if (!in) throw DataError(relative, "", "expected a readable file; it cannot be opened");
   std::stringstream text;
   text << in.rdbuf();
-  return ParseJson(text.str(), relative);
+  return text.str();
 }
+
+nlohmann::json ReadDataFile(const std::string& relative) { return ParseJson(ReadDataText(relative), relative); }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

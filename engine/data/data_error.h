@@ -39,6 +39,8 @@ inline constexpr int kMaxJsonDepth = 256;
 // RELATIVE in errors. A missing file, malformed text, a number out of the range of a
 // double or nesting beyond kMaxJsonDepth is a DataError naming the line and column.
 nlohmann::json ReadDataFile(const std::string& relative);
+// The bytes of that file, unparsed; the same DataError when it cannot be opened.
+std::string ReadDataText(const std::string& relative);
 // The same for a file named by its own path (scripts, files outside the assets).
 nlohmann::json ReadJsonFile(const std::filesystem::path& file);
 nlohmann::json ParseJson(const std::string& text, const std::string& fileName);

@@ -1,5 +1,6 @@
 #include "engine/data/template_library.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -7,6 +8,7 @@
 #include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset_path.h"
+#include "engine/data/live_reload.h"
 #include "engine/data/object_builder.h"
 #include "engine/data/type_registry.h"
 
@@ -24,7 +26,22 @@ Library& Lib() {
   return *lib;
 }
 
+// The generation a live reload replaces, kept until the new scene runs.
+std::unique_ptr<Library>& Aside() {
+  static auto* aside = new std::unique_ptr<Library>();
+  return *aside;
+}
+
 const bool registered [[maybe_unused]] = ProcessState::Register("templates", [] { TemplateLibrary::UnloadAll(); });
+
+const bool reloads [[maybe_unused]] = LiveReload::RegisterCache(
+    "templates", {[] { Aside() = std::make_unique<Library>(std::move(Lib())), Lib() = Library(); },
+                  [] {
+                    std::error_code ec;
+                    for (const auto& [path, prototype] : Aside()->loaded)
+                      if (std::filesystem::exists(AssetPath(path), ec)) TemplateLibrary::Load(path);
+                  },
+                  [] { Lib() = std::move(*Aside()), Aside().reset(); }, [] { Aside().reset(); }});
 
 }  // namespace
 
@@ -53,6 +70,7 @@ void TemplateLibrary::UnloadAll() {
   Library& lib = Lib();
   lib.loaded.clear();
   lib.store = std::make_unique<Scene>("(templates)", false);
+  Aside().reset();
 }
 
 Json FieldCodec<TemplateRef>::Write(const TemplateRef& r) { return r.prototype ? Json(r.path) : Json(nullptr); }

@@ -8,8 +8,9 @@ namespace eng {
 class GameObject;
 
 // Templates are object hierarchies in assets/templates/*.json (one object, in the
-// scene file's object form). Each is loaded once per process into a hidden store
-// where it never wakes, and Instantiate copies it.
+// scene file's object form). Each is loaded once per process (and again by a live
+// reload, engine/data/live_reload.h) into a hidden store where it never wakes, and
+// Instantiate copies it.
 class TemplateLibrary {
  public:
   // The prototype of the template at PATH (relative to assets/). Throws DataError.

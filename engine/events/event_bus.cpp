@@ -14,6 +14,7 @@
 #include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/live_reload.h"
 #include "engine/data/project_files.h"
 
 namespace eng {
@@ -77,6 +78,33 @@ const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("event defin
 });
 
 }  // namespace
+
+namespace {
+struct DefinitionsAside {
+  EventDefinitionTable definitions;
+  bool loaded = false;
+};
+DefinitionsAside& Aside() {
+  static auto* aside = new DefinitionsAside();
+  return *aside;
+}
+}  // namespace
+
+const bool EventBus::reloadRegistered_ = LiveReload::RegisterCache(
+    "event definitions", {[] {
+                            State& s = Shared();
+                            Aside() = {std::move(s.definitions), s.definitionsLoaded};
+                            s.definitions = {};
+                            s.definitionsLoaded = false;
+                          },
+                          nullptr,
+                          [] {
+                            State& s = Shared();
+                            s.definitions = std::move(Aside().definitions);
+                            s.definitionsLoaded = Aside().loaded;
+                            Aside() = {};
+                          },
+                          [] { Aside() = {}; }});
 
 EventBus::State& EventBus::Shared() {
   // Never destroyed: components may unsubscribe from their OnDestroy at exit.

@@ -120,6 +120,8 @@ class EventBus {
 
   struct State;
   static State& Shared();
+  // Its turn in a live reload (engine/data/live_reload.h): the definitions table.
+  static const bool reloadRegistered_;
   static SubscriptionId Add(const std::string& name, int priority, Handle owner, const MethodKey& method,
                             std::function<void(GameEvent&)> call);
   static bool Remove(const std::string& name, Handle owner, const MethodKey& method, SubscriptionId id);

@@ -8,6 +8,7 @@
 #include "engine/core/process_state.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/live_reload.h"
 #include "engine/data/project_files.h"
 #include "engine/data/type_registry.h"
 
@@ -429,6 +430,15 @@ std::map<std::string, json>& Checked() {
 }
 
 const bool stateRegistered [[maybe_unused]] = ProcessState::Register("input definitions", [] { Checked().clear(); });
+
+std::map<std::string, json>& CheckedAside() {
+  static auto* aside = new std::map<std::string, json>();
+  return *aside;
+}
+
+const bool reloads [[maybe_unused]] = LiveReload::RegisterCache(
+    "input definitions", {[] { CheckedAside().swap(Checked()), Checked().clear(); }, nullptr,
+                          [] { Checked().swap(CheckedAside()), CheckedAside().clear(); }, [] { CheckedAside().clear(); }});
 
 // Every definition of the project is checked before the first scene, so that a bad
 // one stops the run instead of the first component that asks for it.

@@ -8,6 +8,7 @@
 #include "engine/data/asset_path.h"
 #include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
+#include "engine/data/live_reload.h"
 #include "engine/data/project_files.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/physics_limits.h"
@@ -155,6 +156,15 @@ ProjectCache& Cache() {
 }
 
 const bool stateRegistered [[maybe_unused]] = ProcessState::Register("physics settings", [] { Cache() = {}; });
+
+ProjectCache& Aside() {
+  static auto* aside = new ProjectCache();
+  return *aside;
+}
+
+const bool reloads [[maybe_unused]] = LiveReload::RegisterCache(
+    "physics settings", {[] { Aside() = std::move(Cache()), Cache() = {}; }, nullptr,
+                         [] { Cache() = std::move(Aside()), Aside() = {}; }, [] { Aside() = {}; }});
 const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("physics settings", [] { PhysicsSettings::Project(); });
 
 }  // namespace

@@ -287,6 +287,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDef& wanted) {
     plain.type = def.type;
     plain.fixedRotation = def.fixedRotation;
     plain.bullet = def.bullet;
+    plain.neverSleeps = def.neverSleeps;
     plain.simulated = def.simulated;
     def = plain;
   }
@@ -300,6 +301,7 @@ BodyHandle PhysicsWorld::CreateBody(const BodyDef& wanted) {
   bd.angularDamping = def.angularDrag;
   bd.fixedRotation = def.fixedRotation;
   bd.bullet = def.bullet;
+  bd.allowSleep = !def.neverSleeps;
   bd.enabled = def.simulated;
   bd.gravityScale = def.gravityScale;
   bd.userData.pointer = static_cast<uintptr_t>(def.owner);

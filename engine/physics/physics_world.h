@@ -41,6 +41,7 @@ struct BodyDef {
   // Continuous collision against other moving bodies too, for fast small bodies
   // (every dynamic body is already swept against static ones).
   bool bullet = false;
+  bool neverSleeps = false;  // a still body stays awake
   bool simulated = true;
   // 0: taken from the colliders' densities (1 when they give none). Otherwise
   // this mass, with the colliders' rotational inertia scaled to it (overlapping

@@ -28,6 +28,7 @@ BodyHandle Rigidbody2D::Body() {
     def.angularDrag = angularDrag;
     def.fixedRotation = freezeRotation;
     def.bullet = continuous;
+    def.neverSleeps = neverSleeps;
     def.mass = bodyType == BodyType::Dynamic ? mass : 0;
     def.simulated = simulated_ && isActiveAndEnabled();
     body_ = W().CreateBody(def);
@@ -119,6 +120,7 @@ SHEEP_COMPONENT(Rigidbody2D, [](TypeBuilder<Rigidbody2D>& t) {
   t.Field("angularDrag", &Rigidbody2D::angularDrag, DragCheck);
   t.Field("freezeRotation", &Rigidbody2D::freezeRotation);
   t.Field("continuous", &Rigidbody2D::continuous);
+  t.Field("neverSleeps", &Rigidbody2D::neverSleeps);
 });
 
 }  // namespace eng

@@ -16,6 +16,9 @@ class Rigidbody2D : public Component {
   float angularDrag = 0.05f;
   bool freezeRotation = false;
   bool continuous = false;  // sweep against moving bodies too (fast small bodies)
+  // Keeps a still body awake, so that colliders without a body of their own (static)
+  // that appear inside its trigger areas are noticed.
+  bool neverSleeps = false;
 
   Vec2 velocity() const;
   void SetVelocity(Vec2 v);

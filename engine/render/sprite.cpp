@@ -1,10 +1,14 @@
 #include "engine/render/sprite.h"
 
 #include <filesystem>
+#include <memory>
+#include <utility>
 
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/live_reload.h"
 #include "engine/data/type_registry.h"
+#include "engine/render/render_system.h"
 #include "engine/render/texture_cache.h"
 
 namespace eng {
@@ -12,10 +16,26 @@ namespace {
 
 // Reads files and SVG sizes without a renderer; keyed by absolute path, so that a
 // change of the asset root (tests) never finds a stale answer.
-TextureCache& Probes() {
-  static auto* cache = new TextureCache(nullptr);
+std::unique_ptr<TextureCache>& ProbeCache() {
+  static auto* cache = new std::unique_ptr<TextureCache>(std::make_unique<TextureCache>(nullptr));
   return *cache;
 }
+TextureCache& Probes() { return *ProbeCache(); }
+
+// A live reload probes every image again, so that a broken one stops it; once the new
+// scene runs, the renderer reads changed art anew too.
+std::unique_ptr<TextureCache>& ProbesAside() {
+  static auto* aside = new std::unique_ptr<TextureCache>();
+  return *aside;
+}
+const bool reloads [[maybe_unused]] = LiveReload::RegisterCache(
+    "images", {[] { ProbesAside() = std::exchange(ProbeCache(), std::make_unique<TextureCache>(nullptr)); }, nullptr,
+               [] { ProbeCache() = std::move(ProbesAside()); },
+               [] {
+                 ProbesAside().reset();
+                 if (RenderSystem* render = RenderSystem::Find(); render && render->device())
+                   render->device()->Textures().ForgetFiles();
+               }});
 
 std::string Absolute(const std::string& path) {
   std::filesystem::path p(path);

@@ -146,6 +146,12 @@ void TextureCache::DropTextures() {
   fallback_.reset();
 }
 
+void TextureCache::ForgetFiles() {
+  assert(!preparing_ && "ForgetFiles between BeginPreparing and FinishPreparing");
+  DropTextures();
+  sources_.clear();
+}
+
 void TextureCache::SetMaxRasterSize(int px) {
   assert(px >= kMinRaster && "the raster cap must allow a visible texture");
   maxRaster_ = px;

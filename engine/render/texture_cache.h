@@ -53,6 +53,9 @@ class TextureCache {
   void SetRenderer(SDL_Renderer* renderer);
   // Drops every texture (they are made again on use); what is known of the files stays.
   void DropTextures();
+  // Drops every texture and what is known of the files: images are read from their
+  // files again on use (a live reload). Not while preparing.
+  void ForgetFiles();
 
   // The SVG at PATH rasterised for drawing at WIDTHPX × HEIGHTPX screen pixels.
   // A size of 0 follows the other one through the SVG's aspect ratio; both 0 is the

@@ -32,7 +32,7 @@ PoolSpawner* PoolSpawner::Find(std::string_view name) {
 }
 
 void PoolSpawner::Awake() {
-  if (Find(spawnerName))
+  if (!spawnerName.empty() && Find(spawnerName))
     Log::Warning("PoolSpawner: more than one spawner is named '" + spawnerName + "'; Find gives the first");
   Spawners().push_back(this);
 }

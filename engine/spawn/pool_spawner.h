@@ -26,7 +26,7 @@ enum class SpawnOrder { Sequential, Random };
 // Copies are placed at the root of the scene and outlive the spawner.
 class PoolSpawner : public Component {
  public:
-  std::string spawnerName;  // unique in the scene, for Find
+  std::string spawnerName;  // unique in the scene, for Find; empty for one played by reference only
   std::vector<TemplateRef> templates;
   SpawnOrder templateOrder = SpawnOrder::Sequential;
   std::vector<Ref<Transform>> spawnPoints;  // empty or destroyed points are skipped

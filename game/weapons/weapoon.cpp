@@ -100,7 +100,11 @@ void Weapoon::OnFire1Performed(const eng::CallbackContext&) { Fire(); }
 
 void Weapoon::OnFire1Canceled(const eng::CallbackContext&) { StopFire(); }
 
-void Weapoon::Fire() { _fire(true); }
+void Weapoon::Fire() {
+  // A paused dive stands still: the trigger, key or button, takes no shot meanwhile.
+  if (eng::Time::timeScale <= 0) return;
+  _fire(true);
+}
 
 void Weapoon::StopFire() {
   fire = false;

@@ -49,6 +49,13 @@ SHEEP_COMPONENT(Reader, [](TypeBuilder<Reader>& t) {
   t.Field("page", &Reader::page);
 });
 
+// A shelf that stands in a scene rather than in a data asset.
+class Library : public Component {
+ public:
+  std::vector<Book> books;
+};
+SHEEP_COMPONENT(Library, [](TypeBuilder<Library>& t) { t.Field("books", &Library::books); });
+
 constexpr const char* kShelf = R"({"type": "Shelf", "books": [
   {"title": "Sea", "pages": [{"number": 1}, {"number": 2}]},
   {"title": "Sky", "pages": [{"number": 7}]},
@@ -149,6 +156,34 @@ TEST_F(RecordRefs, ABadReferenceNamesTheFileAndThePlace) {
     WriteAsset("scenes/Bad.json", std::string(R"({"objects": [{"name": "R", "components": [{"type": "Reader", "book": )") +
                                       c.value + "}]}]}");
     EXPECT_NE(LoadError("Bad").find(c.message), std::string::npos) << c.value << " gave: " << LoadError("Bad");
+  }
+}
+
+TEST_F(RecordRefs, ARecordHeldByAComponentOfTheFileIsNamedByItsObject) {
+  const std::string library = R"({"id": "lib", "name": "Library", "components": [{"type": "Library",
+    "books": [{"title": "Sea"}, {"title": "Sky", "pages": [{"number": 7}]}]}]})";
+  WriteAsset("scenes/Local.json", R"({"objects": [{"name": "Reader", "components": [{"type": "Reader",
+    "book": {"object": "lib", "record": "/books/1"}, "page": {"object": "lib", "record": "/books/1/pages/0"}}]}, )" +
+                                      library + "]}");
+  engine().LoadSceneNow("Local");
+  auto* reader = scene().Find("Reader")->GetComponent<Reader>();
+  auto* held = scene().Find("Library")->GetComponent<Library>();
+  EXPECT_EQ(reader->book.Get(), &held->books[1]) << "an object listed later in the file";
+  EXPECT_EQ(reader->page->number, 7);
+  held->books.erase(held->books.begin());
+  EXPECT_EQ(reader->book->title, "Sky") << "it follows its record";
+
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"object": "lib", "record": "/books/2"})",
+       "/objects/0/components/0/book/record: expected the place of a Book in a component of 'lib'; there is none at '/books/2'"},
+      {R"({"object": "none", "record": "/books/0"})",
+       "/objects/0/components/0/book/object: expected an object id of this file; no object has the id 'none'"},
+      {R"({"object": "lib"})", "/objects/0/components/0/book: expected a reference to a Book {\"object\": id"},
+  };
+  for (const auto& [value, message] : cases) {
+    WriteAsset("scenes/Bad.json", std::string(R"({"objects": [{"name": "R", "components": [{"type": "Reader", "book": )") +
+                                      value + "}]}, " + library + "]}");
+    EXPECT_NE(LoadError("Bad").find(message), std::string::npos) << value << " gave: " << LoadError("Bad");
   }
 }
 

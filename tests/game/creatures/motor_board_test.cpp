@@ -98,17 +98,17 @@ TEST_F(MotorBoardTest, TheEngineMustBurnBeforeTheHullTakesHitsAndTheBoatGoesOnce
 }
 
 TEST_F(MotorBoardTest, AKillThatNoStepAskedForAnnouncesNothing) {
-  LoadBoat({0, -40});
-  StoryInScene story(scene(), {{nullptr, game::TypeOfAction::Take}, {nullptr, game::TypeOfAction::Kill}});
   for (int asks : {0, 1}) {
     SCOPED_TRACE(asks);
+    LoadBoat({0, -40});
+    StoryInScene story(scene(), {{nullptr, game::TypeOfAction::Take}, {nullptr, game::TypeOfAction::Kill}});
     boat->missionOBJ = story.Ref(asks);  // a Take step; a Kill step whose work piece is gone
     motor->GetDamage(3);
     boat->GetDamage(5);
     EXPECT_TRUE(boat->isDestroyed());
-    LoadBoat({0, -40});
-    story = StoryInScene(scene(), {{nullptr, game::TypeOfAction::Take}, {nullptr, game::TypeOfAction::Kill}});
+    EXPECT_EQ(story.Done(), (std::vector<bool>{false, false}));
   }
+  LoadBoat({0, -40});
   motor->GetDamage(3);
   boat->GetDamage(5);
   EXPECT_TRUE(boat->isDestroyed()) << "a scene without a story";

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,28 @@ TEST_F(StartInventaryTest, WhatIsSavedComesBackOnTheSameCellsInTheSameOrder) {
     EXPECT_EQ(Contents("Main"), main) << "the grids' own start keeps what was loaded";
     EXPECT_EQ(Grid("Main")->grid, Cells(6, 4, {{0, 0}, {3, 1}, {3, 2}}));
   }
+}
+
+// A live reload keeps what the submarine carries between the dive and the base, even
+// when a file its records lead to (a placed item's template) has changed meanwhile.
+TEST_F(StartInventaryTest, ALiveReloadKeepsTheCarriedInventory) {
+  LoadBag(6, 4);
+  Put("Main", "bullet", {0, 0}, 30);
+  Put("Fuel", "fuel", {1, 0}, 1, 42.5f);
+  Frames(1);
+  Carried()->SaveInventary();
+  const std::vector<Placed> main = Contents("Main"), fuel = Contents("Fuel");
+  const std::filesystem::path bullet = dir_.path() / "templates/inventory/items/bullet.json";
+  std::stringstream text;
+  text << std::ifstream(bullet).rdbuf();
+  std::ofstream(bullet) << text.str() << "\n";
+
+  ASSERT_TRUE(engine().ReloadNow()) << engine().lastReload().error;
+  Frames(1);
+  EXPECT_TRUE(Contents("Main").empty()) << "the scene started afresh";
+  Carried()->LoadInventary();
+  EXPECT_EQ(Contents("Main"), main);
+  EXPECT_EQ(Contents("Fuel"), fuel);
 }
 
 TEST_F(StartInventaryTest, SavingAnEmptyGridEmptiesItsRecordAndAMissingGridKeepsIt) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/hud/image.h"
+#include "game/core/button_menu.h"
 #include "game/core/manager_game.h"
 #include "game/weapons/fuel.h"
 #include "game/weapons/ind_rechanger.h"
@@ -131,6 +132,30 @@ TEST_F(FiringTest, AWeaponDisabledDuringAPassFiresAgainOnceEnabled) {
   PressFire();
   Tick();
   EXPECT_EQ(Count(0), 3) << "ready at once, not waiting for a pass that was stopped";
+}
+
+// The pause (the pause button: the time flow stopped, the pause panel shown) holds the
+// weapon: the fire key, held or tapped, fires nothing and charges nothing, and the dive
+// fires again once it goes on.
+TEST_F(FiringTest, TheFireKeyFiresNothingWhileTheDiveIsPaused) {
+  CopyAsset("templates/hud");
+  LoadArmed({{"torpedo", 4}}, R"(, {"template": "templates/hud/pause.json"})");
+  game::ButtonMenu* menu = scene().FindObjectOfType<game::ButtonMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->B_GamePause();
+  ASSERT_EQ(eng::Time::timeScale, 0);
+  for (int press = 0; press < 2; ++press) {
+    PressFire();
+    Tick(30);
+    ReleaseFire();
+    Tick();
+  }
+  EXPECT_EQ(Count(0), 4);
+  EXPECT_TRUE(scene().FindGameObjectsWithTag("Missile").empty()) << "no torpedo waits in the water";
+  menu->ResumeGame();
+  PressFire();
+  Tick();
+  EXPECT_EQ(Count(0), 3);
 }
 
 TEST_F(FiringTest, SecondPressDuringATorpedoReloadDoesNotShortenIt) {
