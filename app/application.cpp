@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/asset_folder.h"
 #include "app/script_runner.h"
 #include "app/session_host.h"
 #include "engine/audio/audio_device.h"
@@ -33,21 +34,6 @@
 
 namespace app {
 namespace {
-
-// --assets, or the folder the executable ships with: "assets" beside it or in a
-// folder above it (a build folder inside the project).
-std::filesystem::path FindAssets(const std::string& given) {
-  if (!given.empty()) return given;
-  char* base = SDL_GetBasePath();
-  std::filesystem::path dir = base ? std::filesystem::path(base).parent_path() : std::filesystem::current_path();
-  SDL_free(base);
-  for (int up = 0; up < 4; ++up, dir = dir.parent_path()) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return dir / "assets";
-    if (dir == dir.parent_path()) break;
-  }
-  return "assets";
-}
 
 // A frame that took longer (a breakpoint, a stall) counts as this long.
 constexpr double kLongestFrame = 0.25;

@@ -13,7 +13,7 @@ bool ParseInt(const std::string& s, int& out) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: sheep [options]\n"
+  return "Usage: sheep [options]\n"
          "  --headless           run without a window (frames at a fixed 1/60 s, or 1/N with --fps)\n"
          "  --scene NAME         start with assets/scenes/NAME.json\n"
          "  --frames N           stop after N frames (needed with --headless unless a script ends the run)\n"
@@ -28,8 +28,13 @@ std::string UsageText() {
          "  --no-watch           do not reload when a file under the assets changes (F5 still does)\n"
          "  --seed N             start the random source from N (headless runs default to a fixed seed)\n"
          "  --fps N              frames per second of a headless run (default 60)\n"
+         "  --check              load every scene, template and data file under the assets folder (or --assets DIR),\n"
+         "                       print every error, one a line, and exit with 1 if there is any\n"
+         "  --version            show the version\n"
          "  --help               show this text\n";
 }
+
+std::string VersionText() { return std::string("sheep ") + SHEEP_VERSION + "\n"; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult r;
@@ -47,6 +52,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--check") {
+      o.check = true;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--fullscreen") {

@@ -23,6 +23,8 @@ struct AppOptions {
   std::optional<uint64_t> seed;  // none: a fixed seed headless, the system's in a window
   int fps = 60;                  // frames per second of a headless run
   bool help = false;
+  bool version = false;
+  bool check = false;            // check the data files instead of running the game
 };
 
 struct ParseResult {
@@ -32,5 +34,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// "sheep VERSION", the project's version as the build knows it.
+std::string VersionText();
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/data_check.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
+  if (parsed.options.version) {
+    std::fputs(app::VersionText().c_str(), stdout);
+    return 0;
+  }
+  if (parsed.options.check) return app::RunDataCheck(parsed.options.assets);
   if (parsed.options.headless && parsed.options.frames < 0 && parsed.options.script.empty()) {
     std::fprintf(stderr, "sheep: --headless needs --frames N or a --script that ends the run\n");
     return 2;

@@ -75,7 +75,7 @@ const bool stateRegistered [[maybe_unused]] = ProcessState::Register("event bus"
 const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("event definitions", [] {
   if (!EventBus::DefinitionsLoaded() && std::filesystem::exists(AssetPath(kDefinitionsFile)))
     EventBus::LoadDefinitions(kDefinitionsFile);
-});
+}, {kDefinitionsFile});
 
 }  // namespace
 

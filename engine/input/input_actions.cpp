@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <filesystem>
 #include <map>
 
 #include "engine/core/process_state.h"
-#include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
 #include "engine/data/live_reload.h"
 #include "engine/data/project_files.h"
@@ -442,14 +440,10 @@ const bool reloads [[maybe_unused]] = LiveReload::RegisterCache(
 
 // Every definition of the project is checked before the first scene, so that a bad
 // one stops the run instead of the first component that asks for it.
-const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("input actions", [] {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(AssetPath(kInputFolder), ec)) {
-    if (entry.path().extension() != ".json") continue;
-    std::string relative = std::string(kInputFolder) + "/" + entry.path().filename().string();
-    if (!Checked().count(relative)) InputActionAsset::Load(relative)->Destroy();
-  }
-});
+const bool fileRegistered [[maybe_unused]] =
+    ProjectFiles::RegisterFolder("input actions", kInputFolder, [](const std::string& relative) {
+      if (!Checked().count(relative)) InputActionAsset::Load(relative)->Destroy();
+    });
 
 }  // namespace
 

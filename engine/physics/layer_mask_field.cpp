@@ -23,7 +23,11 @@ void FieldCodec<LayerMask>::Read(LayerMask& out, const Json& j, ReadContext& ctx
       mask = mask.With(static_cast<int>(layer));
     } else if (e.is_string()) {
       int layer = settings.NameToLayer(e.get<std::string>());
-      if (layer < 0) ctx.Fail("the name of a layer in the physics settings; '" + e.get<std::string>() + "' is none");
+      if (layer < 0) {
+        // With a broken settings file the names are missing because of it: that file's error is the one to tell.
+        PhysicsSettings::Project();
+        ctx.Fail("the name of a layer in the physics settings; '" + e.get<std::string>() + "' is none");
+      }
       mask = mask.With(layer);
     } else {
       ctx.Fail("a layer name or a layer number", e);

@@ -165,7 +165,8 @@ ProjectCache& Aside() {
 const bool reloads [[maybe_unused]] = LiveReload::RegisterCache(
     "physics settings", {[] { Aside() = std::move(Cache()), Cache() = {}; }, nullptr,
                          [] { Cache() = std::move(Aside()), Aside() = {}; }, [] { Aside() = {}; }});
-const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register("physics settings", [] { PhysicsSettings::Project(); });
+const bool fileRegistered [[maybe_unused]] = ProjectFiles::Register(
+    "physics settings", [] { PhysicsSettings::Project(); }, {kProjectFile});
 
 }  // namespace
 

@@ -76,9 +76,16 @@ void MissionManager::OnDestroy() {
 void MissionManager::Start() {
   // A second manager is on its way out: the story is the first one's to brief.
   if (Instance != this) return;
-  if (eng::GameObject* sub = eng::CurrentScene().FindWithTag(Tags::Player)) player = sub->GetComponent<PlayerControl>();
+  Submarine();
   UpdateChapter();
   Brief();
+}
+
+PlayerControl* MissionManager::Submarine() {
+  // Also later: the dive set-up may make the submarine after this manager has started.
+  if (!player)
+    if (eng::GameObject* sub = eng::CurrentScene().FindWithTag(Tags::Player)) player = sub->GetComponent<PlayerControl>();
+  return player.Get();
 }
 
 void MissionManager::UpdateChapter() {
@@ -147,7 +154,7 @@ void MissionManager::ActivateActivOBJ(int sNum) {
     CameraMissionOBJ* look = camera ? camera->GetComponent<CameraMissionOBJ>() : nullptr;
     if (!look) return;
     look->missionOBJ = eng::RecordRef<ActionObject>(step);
-    look->ActivateOBJ(player.Get());
+    look->ActivateOBJ(Submarine());
     return;
   }
   if (step->FromGenerator) Unlock(step->_choiceCell_id);
@@ -174,7 +181,7 @@ void MissionManager::Unlock(int cell) {
 }
 
 void MissionManager::PointAt(eng::GameObject& target) {
-  if (PlayerControl* sub = player.Get()) sub->missionTarget = target.transform();
+  if (PlayerControl* sub = Submarine()) sub->missionTarget = target.transform();
 }
 
 void MissionManager::ShowPanel(eng::GameObject* panel, const std::string* title, const std::string& description) {

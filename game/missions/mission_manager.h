@@ -59,6 +59,8 @@ class MissionManager : public eng::Component {
 
  private:
   void UpdateChapter();
+  // The submarine: player, found by its tag when not known yet.
+  PlayerControl* Submarine();
   void Brief();
   void Unlock(int cell);
   void PointAt(eng::GameObject& target);

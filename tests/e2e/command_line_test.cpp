@@ -76,6 +76,22 @@ TEST(CommandLine, HeadlessRunWritesTheDumpAndExitCodesTellWhatWentWrong) {
   EXPECT_EQ(RunSheep("--headless --scene NoSuchScene --frames 1 --store " + store), 1);
 }
 
+// Pictures are found under a relative assets folder as under an absolute one.
+TEST(CommandLine, ARelativeAssetsFolderIsTakenFromTheWorkingFolder) {
+  TempDir dir;
+  std::filesystem::copy(SHEEP_ASSETS_DIR, dir.path() / "assets", std::filesystem::copy_options::recursive);
+  std::string cmd = "cd " + dir.path().string() + " && " + SHEEP_BINARY_DIR +
+                    "/sheep --headless --scene Menu --frames 2 --assets assets --store s.db --screenshot shot.png"
+                    " >out.txt 2>&1";
+  int status = std::system(cmd.c_str());
+  std::ifstream out(dir.path() / "out.txt");
+  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_EQ(text.find("sheep: "), std::string::npos) << text;
+  ASSERT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+  EXPECT_GT(std::filesystem::file_size(dir.path() / "shot.png"), 1000u);
+}
+
 // An unreadable store is moved aside with an error, and that error reaches the log
 // file beside the store as well as standard error.
 TEST(CommandLine, AnUnreadableStoreIsReportedInTheLogFile) {

@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+// The assets folder of a run: GIVEN (--assets) when there is one; else the folder
+// installed with the executable (SHEEP_INSTALLED_ASSETS, relative to the
+// executable's folder: /usr/share/games/sheep for /usr/games/sheep, in whatever
+// root the package was unpacked); else the source tree's "assets" beside the
+// executable or in a folder above it (a build folder inside the project); else
+// "assets" in the working folder.
+std::filesystem::path FindAssets(const std::string& given);
+
+}  // namespace app

@@ -1,0 +1,114 @@
+// The Debian package of this tree (./run test builds it and names it in SHEEP_DEB):
+// what it holds, what it asks apt for, and the game unpacked from it running on
+// its installed files alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shell {
+  int code = -1;
+  std::string output;
+};
+
+// Runs COMMAND in DIR with its standard output and error captured.
+Shell RunIn(const fs::path& dir, const std::string& command) {
+  const fs::path out = dir / "shell.out";
+  int status = std::system(("cd " + dir.string() + " && (" + command + ") >" + out.string() + " 2>&1").c_str());
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+class Package : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* deb = std::getenv("SHEEP_DEB");
+    ASSERT_TRUE(deb && fs::exists(deb)) << "SHEEP_DEB names no package: ./run test builds it and sets it";
+    deb_ = deb;
+  }
+  // Unpacks the package into ROOT, as dpkg would install it under /.
+  void Unpack(const fs::path& root) {
+    Shell s = RunIn(dir_.path(), "dpkg-deb -x " + deb_ + " " + root.string());
+    ASSERT_EQ(s.code, 0) << s.output;
+  }
+  std::string deb_;
+  TempDir dir_;
+};
+
+TEST_F(Package, HoldsTheGameItsDataItsMenuEntryAndItsDocuments) {
+  Shell list = RunIn(dir_.path(), "dpkg-deb -c " + deb_);
+  ASSERT_EQ(list.code, 0) << list.output;
+  const char* files[] = {
+      "./usr/games/sheep",
+      "./usr/share/games/sheep/scenes/Menu.json",
+      "./usr/share/games/sheep/scenes/SampleScene.json",
+      "./usr/share/games/sheep/templates/submarines/light1.json",
+      "./usr/share/games/sheep/data/world/cell_table.json",
+      "./usr/share/games/sheep/art/submarine/light1_hull.svg",
+      "./usr/share/games/sheep/sound/background.wav",
+      "./usr/share/applications/sheep.desktop",
+      "./usr/share/icons/hicolor/scalable/apps/sheep.svg",
+      "./usr/share/icons/hicolor/16x16/apps/sheep.png",
+      "./usr/share/icons/hicolor/48x48/apps/sheep.png",
+      "./usr/share/icons/hicolor/256x256/apps/sheep.png",
+      "./usr/share/man/man6/sheep.6.gz",
+      "./usr/share/doc/sheep/copyright",
+      "./usr/share/doc/sheep/changelog.gz",
+  };
+  for (const char* file : files) EXPECT_NE(list.output.find(" " + std::string(file) + "\n"), std::string::npos) << file;
+  EXPECT_EQ(list.output.find(".md\n"), std::string::npos) << "the designers' notes stay in the source tree";
+
+  Shell depends = RunIn(dir_.path(), "dpkg-deb -f " + deb_ + " Depends");
+  for (const char* library : {"libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0", "libsdl2-mixer-2.0-0",
+                              "libbox2d2", "libsqlite3-0", "fonts-dejavu-core"})
+    EXPECT_NE(depends.output.find(library), std::string::npos) << library << " in: " << depends.output;
+
+  const fs::path root = dir_.path() / "root";
+  Unpack(root);
+  Shell desktop = RunIn(dir_.path(), "desktop-file-validate " + (root / "usr/share/applications/sheep.desktop").string());
+  EXPECT_EQ(desktop.code, 0) << desktop.output;
+  EXPECT_EQ(desktop.output, "");
+  Shell symbols = RunIn(dir_.path(), "readelf -S " + (root / "usr/games/sheep").string());
+  EXPECT_EQ(symbols.output.find(".symtab"), std::string::npos) << "the game is stripped";
+  Shell man = RunIn(dir_.path(), "zcat " + (root / "usr/share/man/man6/sheep.6.gz").string());
+  EXPECT_NE(man.output.find("\\-\\-check"), std::string::npos) << "made from --help:\n" << man.output;
+}
+
+TEST_F(Package, PassesLintian) {
+  Shell lintian = RunIn(dir_.path(), "lintian --fail-on error " + deb_);
+  EXPECT_EQ(lintian.code, 0) << lintian.output;
+  EXPECT_EQ(lintian.output.find("\nE: "), std::string::npos) << lintian.output;
+}
+
+TEST_F(Package, TheUnpackedGameRunsOnItsInstalledFiles) {
+  const fs::path root = dir_.path() / "root";
+  Unpack(root);
+  const fs::path data = root / "usr/share/games/sheep";
+  // A scene only the installed folder has: the game can have found it nowhere else.
+  std::ofstream(data / "scenes/Installed.json")
+      << R"({"objects": [{"template": "templates/submarines/light1.json", "position": [0, -3]}]})";
+  const std::string game = (root / "usr/games/sheep").string();
+  Shell run = RunIn(dir_.path(), game + " --headless --scene Installed --frames 5 --store s.db --screenshot shot.png");
+  EXPECT_EQ(run.code, 0) << run.output;
+  ASSERT_TRUE(fs::exists(dir_.path() / "shot.png")) << run.output;
+  EXPECT_GT(fs::file_size(dir_.path() / "shot.png"), 1000u);
+
+  Shell menu = RunIn(dir_.path(), game + " --headless --frames 5 --store s.db");
+  EXPECT_EQ(menu.code, 0) << menu.output;
+  Shell check = RunIn(dir_.path(), game + " --check");
+  EXPECT_EQ(check.code, 0) << check.output;
+  EXPECT_NE(check.output.find("sheep: no errors in "), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find(data.lexically_normal().string()), std::string::npos) << check.output;
+}
+
+}  // namespace
