@@ -86,7 +86,8 @@ class StoryChapter1 : public ::testing::Test {
   // Which steps are done, mission by mission: "11 10 000 0".
   static std::string Done(const json& state) {
     std::string out;
-    for (const json& m : Chapter(state)["actionMissions"]) {
+    const json chapter = Chapter(state);
+    for (const json& m : chapter["actionMissions"]) {
       if (!out.empty()) out += ' ';
       for (const json& s : m["actionOBJ"]) out += s["Deactivate"].get<bool>() ? '1' : '0';
     }
