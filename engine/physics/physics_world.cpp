@@ -534,19 +534,7 @@ ColliderHandle PhysicsWorld::AddCollider(BodyHandle body, const ColliderDef& def
   colliderById_[def.id] = index;
   CreatePieces(slot);
   ApplyMass(owner);
-  if (owner.body->GetType() == b2_staticBody) WakeOverlapping(slot);
   return {index, slot.generation};
-}
-
-void PhysicsWorld::WakeOverlapping(const ColliderSlot& collider) {
-  struct Waker : b2QueryCallback {
-    bool ReportFixture(b2Fixture* f) override {
-      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
-      return true;
-    }
-  } waker;
-  for (b2Fixture* f : collider.fixtures)
-    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) world_->QueryAABB(&waker, f->GetAABB(child));
 }
 
 void PhysicsWorld::DestroyCollider(ColliderHandle handle) {

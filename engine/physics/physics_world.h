@@ -320,9 +320,6 @@ class PhysicsWorld {
   void DestroyPieces(ColliderSlot& collider);
   void ReleaseCollider(uint32_t index);
   void ApplyMass(BodySlot& body);
-  // Wakes the moving bodies that COLLIDER's pieces overlap: a body asleep never updates
-  // its contacts with a static body, so a sensor asleep would not see one placed inside it.
-  void WakeOverlapping(const ColliderSlot& collider);
 
   void OnBegin(b2Contact* contact);
   void OnEnd(b2Contact* contact);

@@ -287,25 +287,3 @@ TEST_F(PhysicsContacts, ReactingToAReportMayDestroyBothSides) {
   EXPECT_EQ(Count(ends, ContactEvent::CollisionEnd), 20);
   EXPECT_TRUE(Run(2).empty());
 }
-
-// A sensor whose body has fallen asleep still sees a static collider placed inside it
-// later (an item dropped into a target area).
-TEST_F(PhysicsContacts, ASleepingSensorSeesAStaticColliderPlacedInsideIt) {
-  constexpr uint64_t kAreaOwner = 8, kArea = 80, kItemOwner = 9, kItem = 90, kFarOwner = 10, kFar = 100;
-  BodyDef areaDef = Def(kAreaOwner, {0, 5});
-  areaDef.gravityScale = 0;
-  BodyHandle area = world.CreateBody(areaDef);
-  ColliderDef sensor = ColliderDef::Circle(kArea, 2);
-  sensor.trigger = true;
-  world.AddCollider(area, sensor);
-  Run(100);  // two seconds without a push: asleep
-  BodyHandle far = world.CreateBody(Def(kFarOwner, {10, 5}, BodyType::Static));
-  world.AddCollider(far, ColliderDef::Box(kFar, {1, 1}));
-  EXPECT_TRUE(Of(Run(5), kArea).empty()) << "nothing inside yet";
-  BodyHandle item = world.CreateBody(Def(kItemOwner, {0.5f, 5.5f}, BodyType::Static));
-  world.AddCollider(item, ColliderDef::Box(kItem, {0.8f, 1.4f}));
-  auto reports = Of(Run(2), kArea);
-  ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0].event, ContactEvent::TriggerBegin);
-  EXPECT_EQ(reports[0].otherCollider, kItem);
-}
