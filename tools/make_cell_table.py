@@ -27,13 +27,19 @@ STEP = 10
 WIDTH, DEPTH = 1300, 300
 SEED = 2024
 QUIET_UNTIL = 40  # no fish before this x: the first dives meet the floor first
+# The share of cells holding fish grows from FISH_NEAR just past the quiet stretch to
+# FISH_FAR at FISH_RAMP metres out: a bite costs a life, and the first models have three.
+FISH_NEAR, FISH_FAR, FISH_RAMP = 0.08, 0.14, 900
+# No fish around the home base (x 1262, depth 67) and its spawn point, where a dive
+# resumes after a visit: (x0, y0, x1, y1).
+FISH_FREE = [(1230, -100, 1300, -30)]
 RESERVED = [(140, -120, 180, -80)]  # (x0, y0, x1, y1): story content
 
 CREATURES = "templates/creatures/"
 # (template, lowest depth, deepest depth, weight, how many at once)
 FISH = [
-    ("little_fish1", 3, 60, 6, 2),
-    ("little_fish2", 3, 60, 5, 2),
+    ("little_fish1", 3, 60, 6, 1),
+    ("little_fish2", 3, 60, 5, 1),
     ("bass", 10, 120, 4, 1),
     ("tuna", 25, 160, 3, 1),
     ("octopus", 30, 200, 2, 1),
@@ -102,6 +108,14 @@ def story_cells():
                                    "Chamber": chamber, "Mission": mission, "ActiveOBJ": step}]})
     return cells
 
+def fish_free(x, y):
+    return any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in FISH_FREE)
+
+
+def fish_share(x):
+    t = min(1.0, max(0.0, (x - QUIET_UNTIL) / (FISH_RAMP - QUIET_UNTIL)))
+    return FISH_NEAR + (FISH_FAR - FISH_NEAR) * t
+
 
 def pick(rng, depth):
     bands = [f for f in FISH if f[1] <= depth <= f[2]]
@@ -144,7 +158,7 @@ def main(out):
             if on_floor and rng.random() < 0.12 and cx > 20:
                 add(ROCK, cx + rng.uniform(-3, 3), floor + 0.6, True)
             if lowest < cy + STEP / 2 - 1.5:
-                if cx > QUIET_UNTIL and rng.random() < 0.35:
+                if cx > QUIET_UNTIL and rng.random() < fish_share(cx) and not fish_free(cx, cy):
                     name, _, _, _, count = pick(rng, -cy)
                     for _ in range(count):
                         x, y = spot(rng)

@@ -15,6 +15,19 @@ Vec2 Rotated(Vec2 v, float degrees) {
 float SafeInverse(float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; }
 }  // namespace
 
+void Transform::Changed() {
+  // One count for all transforms, so that a child hung under another parent reads a
+  // version it never had before.
+  static uint64_t changes = 0;
+  version_ = ++changes;
+}
+
+uint64_t Transform::version() const {
+  uint64_t v = version_;
+  for (const Transform* t = parent_; t; t = t->parent_) v = std::max(v, t->version_);
+  return v;
+}
+
 Vec3 Transform::LocalToParent(Vec3 p) const {
   Vec2 v = Rotated({p.x * localScale_.x, p.y * localScale_.y}, localAngle_);
   return {v.x + localPosition_.x, v.y + localPosition_.y, p.z + localPosition_.z};
@@ -44,7 +57,7 @@ void Transform::SetPosition(Vec3 world) {
 
 void Transform::SetLocalPosition(Vec3 local) {
   localPosition_ = local;
-  ++version_;
+  Changed();
 }
 
 float Transform::angle() const { return parent_ ? parent_->angle() + localAngle_ : localAngle_; }
@@ -54,12 +67,12 @@ void Transform::SetAngle(float worldDegrees) { SetLocalAngle(parent_ ? worldDegr
 void Transform::SetLocalAngle(float degrees) {
   // Keep angles in (-360, 360) so long spins do not lose precision.
   localAngle_ = std::fmod(degrees, 360.0f);
-  ++version_;
+  Changed();
 }
 
 void Transform::SetLocalScale(Vec2 scale) {
   localScale_ = scale;
-  ++version_;
+  Changed();
 }
 
 Vec2 Transform::lossyScale() const {
@@ -97,7 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldStays) {
     SetAngle(worldAngle);
     SetPosition(worldPos);
   }
-  ++version_;
+  Changed();
   // Moving under an inactive parent (or out of one) switches the object like SetActive.
   bool nowActive = gameObject()->activeInHierarchy();
   Scene* scene = gameObject()->scene();

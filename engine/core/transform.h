@@ -57,8 +57,9 @@ class Transform final : public Component {
   void SetSiblingIndex(int index);
   void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(1u << 30)); }
 
-  // Grows on every change of this transform; physics uses it to see moves by game code.
-  uint32_t version() const { return version_; }
+  // Grows on every change of this transform or of one of its ancestors (a move of the
+  // parent moves the child too); physics uses it to see moves by game code.
+  uint64_t version() const;
 
  private:
   friend class Scene;
@@ -70,7 +71,9 @@ class Transform final : public Component {
   Vec2 localScale_{1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint32_t version_ = 0;
+  void Changed();
+
+  uint64_t version_ = 0;
 };
 
 }  // namespace eng

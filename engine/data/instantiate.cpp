@@ -27,6 +27,11 @@ GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float angle, Tr
   return Instantiate(*templ.prototype, position, angle, parent);
 }
 
+GameObject* InstantiateAsAuthored(const TemplateRef& templ, Vec3 position, Transform* parent) {
+  assert(templ.prototype && "Instantiate of an empty template reference");
+  return Instantiate(*templ.prototype, position, templ.prototype->transform()->angle(), parent);
+}
+
 GameObject* InstantiatePath(const std::string& path, Vec3 position, float angle, Transform* parent) {
   return Instantiate(*TemplateLibrary::Load(path), position, angle, parent);
 }

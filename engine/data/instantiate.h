@@ -9,6 +9,9 @@ namespace eng {
 // before its first physics step or frame update. POSITION and ANGLE are world values.
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float angle = 0, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, Vec3 position, float angle, Transform* parent = nullptr);
+// A copy at POSITION standing as its template is authored: at the rotation of the
+// template's root.
+GameObject* InstantiateAsAuthored(const TemplateRef& templ, Vec3 position, Transform* parent = nullptr);
 // A copy where the original stands, under the same parent.
 GameObject* Instantiate(const GameObject& original);
 // Loads the template at PATH and copies it (throws DataError when it cannot be loaded).

@@ -51,22 +51,20 @@ Record& Record::operator=(Record&& other) noexcept {
   return *this;
 }
 
-Record::~Record() { Release(handle_); }
+void Record::ReleaseHandle() { Release(handle_); }
 
-Handle Record::RecordHandle() const {
-  if (handle_.IsNull()) {
-    Slots& t = Table();
-    uint32_t index;
-    if (!t.free.empty()) {
-      index = t.free.back();
-      t.free.pop_back();
-    } else {
-      index = static_cast<uint32_t>(t.slots.size());
-      t.slots.push_back({});
-    }
-    t.slots[index].record = const_cast<Record*>(this);
-    handle_ = {index, t.slots[index].generation};
+Handle Record::NewHandle() const {
+  Slots& t = Table();
+  uint32_t index;
+  if (!t.free.empty()) {
+    index = t.free.back();
+    t.free.pop_back();
+  } else {
+    index = static_cast<uint32_t>(t.slots.size());
+    t.slots.push_back({});
   }
+  t.slots[index].record = const_cast<Record*>(this);
+  handle_ = {index, t.slots[index].generation};
   return handle_;
 }
 

@@ -20,14 +20,19 @@ class Record {
   Record(Record&& other) noexcept;
   Record& operator=(const Record&) { return *this; }
   Record& operator=(Record&& other) noexcept;
-  ~Record();
+  ~Record() {
+    if (!handle_.IsNull()) ReleaseHandle();
+  }
 
   // The record's identity (given on first use).
-  Handle RecordHandle() const;
+  Handle RecordHandle() const { return handle_.IsNull() ? NewHandle() : handle_; }
   // The live record behind HANDLE, or null once it is gone.
   static Record* Lookup(Handle handle);
 
  private:
+  Handle NewHandle() const;
+  void ReleaseHandle();
+
   mutable Handle handle_;
 };
 

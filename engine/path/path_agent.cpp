@@ -322,7 +322,7 @@ void PathAgent::ClearPath() {
 void PathAgent::Turn(float dt) {
   if (desiredVelocity_.SqrLength() < 1e-6f) return;
   float current = transform()->angle();
-  float wanted = std::atan2(desiredVelocity_.y, desiredVelocity_.x) * Mathf::Rad2Deg;
+  float wanted = std::atan2(desiredVelocity_.y, desiredVelocity_.x) * Mathf::Rad2Deg + headingAngle;
   float limit = std::max(rotationSpeed, 0.0f) * dt;
   float turn = Mathf::Clamp(Mathf::DeltaAngle(current, wanted), -limit, limit);
   Rigidbody2D* body = body_.Get();
@@ -346,6 +346,7 @@ SHEEP_COMPONENT(PathAgent, [](TypeBuilder<PathAgent>& t) {
   t.Field("maxSnapDistance", &PathAgent::maxSnapDistance);
   t.Field("canMove", &PathAgent::canMove);
   t.Field("enableRotation", &PathAgent::enableRotation);
+  t.Field("headingAngle", &PathAgent::headingAngle);
   t.Field("isStopped", &PathAgent::isStopped);
   t.Field("radius", &PathAgent::radius);
   t.Field("maxSearchNodes", &PathAgent::maxSearchNodes);

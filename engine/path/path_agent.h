@@ -47,6 +47,9 @@ class PathAgent : public Component {
   bool canMove = true;
   // Turns the object so that its right axis points where it moves.
   bool enableRotation = false;
+  // Degrees: the object's angle while it heads along +x. A template authored turned
+  // (its art standing at a quarter turn on its root) turns by its heading plus this.
+  float headingAngle = 0;
   // Brakes to a stop and holds there, keeping destination and path.
   bool isStopped = false;
   // World units; below 0, half the lesser side of the box round the object's solid

@@ -39,7 +39,7 @@ class Collider2D : public Component {
   Ref<Rigidbody2D> rigidbody_;
   ColliderHandle collider_;
   BodyHandle ownBody_;  // the static body of a collider without a Rigidbody2D
-  uint32_t syncedVersion_ = ~0u;
+  uint64_t syncedVersion_ = ~0ull;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -68,7 +68,7 @@ Collider2D* PhysicsSystem::reportingCollider() const { return reporting_.Get(); 
 
 void PhysicsSystem::SyncToBodies() {
   // Game code that moved an object since the last step teleports its body.
-  auto follow = [this](BodyHandle body, const Transform* t, uint32_t& synced) {
+  auto follow = [this](BodyHandle body, const Transform* t, uint64_t& synced) {
     if (!world_->IsValid(body) || t->version() == synced) return;
     world_->SetTransform(body, t->position().xy(), t->angle());
     synced = t->version();

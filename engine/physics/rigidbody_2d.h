@@ -52,7 +52,7 @@ class Rigidbody2D : public Component {
   void Apply();
   BodyHandle body_;
   bool simulated_ = true;
-  uint32_t syncedVersion_ = ~0u;
+  uint64_t syncedVersion_ = ~0ull;
 };
 
 }  // namespace eng

@@ -233,7 +233,8 @@ bool TetrisItemSlot::DropIntoSea() {
   if (!world || !*world) return false;
   const eng::Vec3 at = sub->transform()->position();
   const float r1 = eng::Random::Range(1, 2.5f), r2 = eng::Random::Range(1, 2);
-  eng::GameObject* copy = eng::Instantiate(*world, eng::Vec3(at.x + r1, at.y + r2, 0), 0);
+  // Standing as the world template is authored, like the copies the generator makes.
+  eng::GameObject* copy = eng::InstantiateAsAuthored(*world, eng::Vec3(at.x + r1, at.y + r2, 0));
   const std::string& tag = gameObject()->tag;
   if (tag == Tags::Fuel) {
     if (auto* c = copy->GetComponent<Fuel>()) c->Filling = Filling;

@@ -15,7 +15,7 @@ bool Fuel::SetsOff(const eng::GameObject& other) {
 void Fuel::Awake() { Filling = eng::Random::Range(0, 100); }
 
 void Fuel::Start() {
-  B = GetComponent<eng::SpriteRenderer>();
+  B = GetComponentInChildren<eng::SpriteRenderer>(true);
   BC = GetComponent<eng::BoxCollider2D>();
 }
 

@@ -10,7 +10,7 @@
 namespace game {
 
 CellGameArea::CellGameArea(eng::Vec3 point, float step) : Coordinate(point.xy()), StepGrid(step) {
-  ID = cell_grid::ProbeId(cell_grid::CoordToCell(point, step).xy());
+  ID = cell_grid::ProbeId(cell_grid::CoordToCell(point.xy(), step));
 }
 
 CellGameArea::CellGameArea(std::array<int, 2> index, float step)

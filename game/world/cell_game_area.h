@@ -34,6 +34,8 @@ class CellGameArea : public eng::Record {
   CellGameArea() = default;
   // A probe cell: Coordinate = POINT, ID of the cell holding it.
   CellGameArea(eng::Vec3 point, float step);
+  // The same with its ID worked out by the caller (cell_grid::ComposeId).
+  CellGameArea(eng::Vec3 point, float step, int64_t id) : Coordinate(point.xy()), ID(id), StepGrid(step) {}
   // By grid index: Coordinate = the index's centre (rows run down), ID in index form.
   CellGameArea(std::array<int, 2> index, float step);
   CellGameArea(std::array<int, 2> index, float step, int count);

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "engine/data/data_asset.h"
@@ -19,8 +19,9 @@ class GameCell : public eng::DataAsset {
  public:
   std::vector<CellGameArea> gameCell;
 
-  // List indices of the cells with ID, first first; empty when there is none.
-  const std::vector<int>& CellsWithId(int64_t id);
+  // List indices of the cells with ID, first first; empty when there is none. Valid
+  // until the list changes.
+  std::span<const int> CellsWithId(int64_t id);
   int FirstWithId(int64_t id) {
     const auto& cells = CellsWithId(id);
     return cells.empty() ? -1 : cells.front();
@@ -40,13 +41,31 @@ class GameCell : public eng::DataAsset {
     EnsureIndex();
     return watched_;
   }
+  // One number per cell for a pass over some of the cells to mark those it has seen
+  // (a mark equal to the pass's NewMark), so that it needs neither a search nor a sort.
+  std::vector<uint32_t>& Marks() {
+    EnsureIndex();
+    return marks_;
+  }
+  uint32_t NewMark();
 
  private:
-  void EnsureIndex();
+  // One ID of the open-addressed index: its cells are order_[first, first + count).
+  struct Slot {
+    int64_t id = 0;
+    int32_t first = 0;
+    int32_t count = 0;  // 0: an empty slot
+  };
 
-  std::unordered_map<int64_t, std::vector<int>> byId_;
+  void EnsureIndex();
+  const Slot* Find(int64_t id) const;
+
+  std::vector<Slot> slots_;  // a power of two long, at most half full
+  std::vector<int> order_;   // list indices grouped by ID, each group in list order
   size_t indexedSize_ = SIZE_MAX;
   std::vector<int> watched_;
+  std::vector<uint32_t> marks_;
+  uint32_t mark_ = 0;
 };
 
 }  // namespace game

@@ -49,7 +49,15 @@ void Generator::Update() {
 void Generator::Circle2D(eng::Vec3 centre, int R, float step) {
   probeArea.clear();
   probed_.clear();
-  auto probe = [&](int a, int b) { Plot({centre.x + a * step, centre.y + b * step, 0}); };
+  columns_.resize(2 * R + 1);
+  rows_.resize(2 * R + 1);
+  for (int k = -R; k <= R; ++k) {
+    columns_[k + R] = cell_grid::PieceOf(cell_grid::CellCentre(centre.x + k * step, StepGrid));
+    rows_[k + R] = cell_grid::PieceOf(cell_grid::CellCentre(centre.y + k * step, StepGrid));
+  }
+  auto probe = [&](int a, int b) {
+    Plot({centre.x + a * step, centre.y + b * step, 0}, cell_grid::ComposeId(columns_[a + R], rows_[b + R]));
+  };
   int x = 0, y = R, d = 2 - 2 * R, g = 0;
   const int L = R + (R % 2);
   while (y >= 0) {
@@ -83,17 +91,18 @@ void Generator::Circle2D(eng::Vec3 centre, int R, float step) {
   if (auto e = eng::EventBus::CreateEvent("MoveProbeArea")) eng::EventBus::Trigger(*e);
 }
 
-void Generator::Plot(eng::Vec3 point) {
-  probeArea.emplace_back(point, StepGrid);
+void Generator::Plot(eng::Vec3 point) { Plot(point, CellGameArea(point, StepGrid).ID); }
+
+void Generator::Plot(eng::Vec3 point, int64_t id) {
+  probeArea.emplace_back(point, StepGrid, id);
   GameCell* table = W_GameCell.Get();
   if (!table) return;
-  const int64_t id = probeArea.back().ID;
   int index = -1;
   if (linearScan) {
     index = table->FirstWithIdLinear(id);
   } else {
-    const std::vector<int>& cells = table->CellsWithId(id);
-    if (!cells.empty()) probed_.push_back(&cells);
+    const std::span<const int> cells = table->CellsWithId(id);
+    if (!cells.empty()) probed_.push_back(cells);
     index = cells.empty() ? -1 : cells.front();
   }
   if (index < 0) return;
@@ -131,9 +140,9 @@ void Generator::Populate(int index) {
       ++object.CountRegenerate;
     }
     if (!object.Monster) break;
-    // Unturned: the templates are drawn upright and facing right, so a quarter turn
-    // would stand every fish on its tail.
-    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, 0);
+    // The templates are authored for this quarter turn: their art and sight stand
+    // turned back on the root, so the copy swims level.
+    eng::GameObject* copy = eng::Instantiate(object.Monster, {object.position.x, object.position.y, 0}, kCopyTurn);
     cell.CreateMonster.emplace_back(copy);
     rescan.Add(*copy);
     for (RandomSpawner* shoal : copy->GetComponentsInChildren<RandomSpawner>(true)) shoal->TargetPlayer = Player;
@@ -163,27 +172,36 @@ void Generator::Populate(int index) {
 void Generator::StatusPass() {
   GameCell* table = W_GameCell.Get();
   if (!table) return;
-  auto inArea = [](int64_t id) {
-    return std::any_of(probeArea.begin(), probeArea.end(), [id](const CellGameArea& p) { return p.ID == id; });
-  };
-  auto update = [&](CellGameArea& cell) {
-    cell.CellisActive = inArea(cell.ID);
+  auto update = [](CellGameArea& cell, bool inArea) {
+    cell.CellisActive = inArea;
     if (!cell.CellisActive && cell.CreateMonster.empty()) cell.Dirt = false;
   };
   if (linearScan) {
-    for (CellGameArea& cell : table->gameCell) update(cell);
+    auto inArea = [](int64_t id) {
+      return std::any_of(probeArea.begin(), probeArea.end(), [id](const CellGameArea& p) { return p.ID == id; });
+    };
+    for (CellGameArea& cell : table->gameCell) update(cell, inArea(cell.ID));
     return;
   }
-  // Only cells that were active or dirty, or are probed now, can change.
+  // Only cells that were active or dirty, or are probed now, can change. Every cell
+  // with a probed ID is probed; the marks tell those and visit each cell once.
   std::vector<int>& watched = table->Watched();
-  for (const std::vector<int>* cells : probed_) watched.insert(watched.end(), cells->begin(), cells->end());
-  std::sort(watched.begin(), watched.end());
-  watched.erase(std::unique(watched.begin(), watched.end()), watched.end());
-  std::erase_if(watched, [&](int i) {
+  std::vector<uint32_t>& marks = table->Marks();
+  const uint32_t probed = table->NewMark(), visited = table->NewMark();
+  for (std::span<const int> cells : probed_)
+    for (int i : cells) marks[i] = probed;
+  stillWatched_.clear();
+  auto visit = [&](int i) {
+    if (marks[i] == visited) return;
     CellGameArea& cell = table->gameCell[i];
-    update(cell);
-    return !cell.CellisActive && !cell.Dirt;
-  });
+    update(cell, marks[i] == probed);
+    marks[i] = visited;
+    if (cell.CellisActive || cell.Dirt) stillWatched_.push_back(i);
+  };
+  for (int i : watched) visit(i);
+  for (std::span<const int> cells : probed_)
+    for (int i : cells) visit(i);
+  watched.swap(stillWatched_);
 }
 
 SHEEP_COMPONENT(Generator, [](eng::TypeBuilder<Generator>& t) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -9,6 +10,7 @@
 #include "engine/data/record_ref.h"
 #include "game/missions/action_object.h"
 #include "game/world/cell_game_area.h"
+#include "game/world/cell_grid.h"
 #include "game/world/game_cell.h"
 
 namespace game {
@@ -32,6 +34,9 @@ class Generator : public eng::Component {
   // Every population of a table cell appends that cell; only the editor view reads it.
   std::vector<eng::RecordRef<CellGameArea>> ActiveCell;
 
+  // Degrees about z of every copy made from the table.
+  static constexpr float kCopyTurn = 90;
+
   // The probe cells of the latest rebuild, shared by all generators.
   static std::vector<CellGameArea> probeArea;
 
@@ -49,13 +54,17 @@ class Generator : public eng::Component {
   void Update() override;
 
  private:
+  // Plot with the probe's ID already worked out.
+  void Plot(eng::Vec3 point, int64_t id);
   void Populate(int cellIndex);
   void StatusPass();
   ActionObject* StoryStep(const GeneratorOBJ& object);
 
   eng::Vec3 curr;
   eng::Vec3 last;
-  std::vector<const std::vector<int>*> probed_;  // the table cells of each probe's ID, this rebuild
+  std::vector<std::span<const int>> probed_;  // the table cells of each probe's ID, this rebuild
+  std::vector<int> stillWatched_;
+  std::vector<cell_grid::IdPiece> columns_, rows_;  // of the probes' IDs, this rebuild
   bool storyMissingLogged_ = false;
 };
 

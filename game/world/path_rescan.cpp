@@ -35,7 +35,7 @@ bool PathRescan::Solid(const eng::GameObject& object) {
   return false;
 }
 
-PathRescan::~PathRescan() { Rescan(boxes_); }
+void PathRescan::RescanAdded() const { Rescan(boxes_); }
 
 void PathRescan::Add(const eng::GameObject& object) {
   if (Solid(object)) boxes_.push_back(Around(object));

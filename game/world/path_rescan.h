@@ -19,7 +19,9 @@ class PathRescan {
   PathRescan(const PathRescan&) = delete;
   PathRescan& operator=(const PathRescan&) = delete;
   // Rescans the places of the solid objects added.
-  ~PathRescan();
+  ~PathRescan() {
+    if (!boxes_.empty()) RescanAdded();
+  }
 
   // Notes OBJECT's place when it holds a collider the current grid avoids.
   void Add(const eng::GameObject& object);
@@ -31,6 +33,7 @@ class PathRescan {
 
  private:
   static bool Solid(const eng::GameObject& object);
+  void RescanAdded() const;
   std::vector<std::pair<eng::Vec2, eng::Vec2>> boxes_;
 };
 

@@ -32,7 +32,7 @@ eng::Routine RandomSpawner::CreatFish() {
   for (int i = 0; i < CountFish; ++i) {
     const float x = eng::Random::Range(MinSpawn.x, MaxSpawn.x);
     const float y = eng::Random::Range(MinSpawn.y, MaxSpawn.y);
-    if (ItemPrefab) CreatingFish.emplace_back(eng::Instantiate(ItemPrefab, {x, y, 0}, 0, ParentFish.Get()));
+    if (ItemPrefab) CreatingFish.emplace_back(eng::InstantiateAsAuthored(ItemPrefab, {x, y, 0}, ParentFish.Get()));
     co_await eng::Wait(0.5);
   }
 }

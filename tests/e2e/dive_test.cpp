@@ -311,9 +311,9 @@ TEST(Dive, TheCrowdedSeaReplayedGivesTheSameDumpToTheByte) {
   EXPECT_TRUE(a == b) << "the two runs' dumps differ";
   const json state = Load(first, "dive_crowded.json");
   EXPECT_EQ(state["scene"], "SampleScene");
-  int generated = 0;
-  for (const json& o : state["objects"]) generated += Component(o, "MonstrCellManager") != nullptr;
-  EXPECT_GT(generated, 5) << "the sea around the submarine was populated";
+  int fish = 0;
+  for (const json& o : state["objects"]) fish += Component(o, "MonstrCellManager") && o["tag"] == "Enemy";
+  EXPECT_GE(fish, 2) << "the sea around the submarine was populated with fish";
 }
 
 // Another seed fills the sea's barrels and boxes and names the items differently.

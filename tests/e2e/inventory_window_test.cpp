@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/temp_dir.h"
+#include "window_run.h"
 
 namespace {
 
@@ -47,25 +47,12 @@ Barrels BarrelsOf(const json& state) {
 // bag, drags the barrel from the main grid into the fuel grid with the pointer, closes
 // the bag and swims on.
 TEST(InventoryWindow, ABarrelTakenAndDraggedIntoTheFuelGridIsBurnt) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-    FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
+  if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
   TempDir dir;
-  namespace fs = std::filesystem;
-  fs::copy(SHEEP_ASSETS_DIR, dir.path() / "assets", fs::copy_options::recursive);
-  const fs::path scenePath = dir.path() / "assets/scenes/SampleScene.json";
-  json scene = Load(scenePath);
-  scene["objects"].push_back({{"template", "templates/items/fuel.json"}, {"name", "TestBarrel"}, {"position", {-1, -1.5}}});
-  std::ofstream(scenePath) << scene.dump(1);
-
-  const std::string script = std::string(SHEEP_ASSETS_DIR) + "/../tests/e2e/scripts/inventory_barrel.json";
-  // The window's system libraries (the X display's drivers, loaded and unloaded by SDL)
-  // leave allocations behind that no suppression can name; the game's own leaks are
-  // checked by the headless runs of the same code.
-  const std::string cmd = "cd " + dir.path().string() + " && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
-                          SHEEP_BINARY_DIR + "/sheep --assets " + (dir.path() / "assets").string() + " --scene SampleScene --size 1280x720 --store s.db --script " + script +
-                          " >log.txt 2>&1";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  const int code = PlayInWindow(dir, "SampleScene", "inventory_barrel.json", [](json& dive) {
+    dive["objects"].push_back({{"template", "templates/items/fuel.json"}, {"name", "TestBarrel"}, {"position", {-1, -1.5}}});
+  });
+  ASSERT_EQ(code, 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
 
   const json before = Load(dir.path() / "before.json"), taken = Load(dir.path() / "taken.json");
   const json dragged = Load(dir.path() / "dragged.json"), swum = Load(dir.path() / "swum.json");
@@ -85,7 +72,7 @@ TEST(InventoryWindow, ABarrelTakenAndDraggedIntoTheFuelGridIsBurnt) {
   EXPECT_EQ(b2.elsewhere, b0.elsewhere);
   EXPECT_NEAR(b2.fuelGrid, b1.fuelGrid + filling, 0.01f) << "the fuel total grew by the barrel's filling";
   EXPECT_LT(b3.fuelGrid, b2.fuelGrid - 0.5f) << "and thrust burns it down";
-  for (const char* png : {"bag.png", "dragged.png", "swum.png"}) EXPECT_TRUE(fs::exists(dir.path() / png)) << png;
+  for (const char* png : {"bag.png", "dragged.png", "swum.png"}) EXPECT_TRUE(std::filesystem::exists(dir.path() / png)) << png;
 }
 
 }  // namespace

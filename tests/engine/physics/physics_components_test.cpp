@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,3 +110,40 @@ TEST_F(PhysicsComponents, RaycastSeesOnlyMaskedLayersAndSkipsTriggers) {
 }
 
 }  // namespace
+
+// A collider without a body of its own follows every move of the objects above it,
+// whether the parent or a grandparent is moved or turned, or it is hung under another.
+TEST_F(PhysicsComponents, AStaticColliderOnAChildFollowsItsMovedParents) {
+  GameObject* holder = scene().CreateObject("Holder");
+  GameObject* parent = scene().CreateObject("Parent", holder->transform());
+  GameObject* wall = scene().CreateObject("Wall", parent->transform());
+  wall->transform()->SetLocalPosition({2, 0, 0});
+  wall->AddComponent<BoxCollider2D>();  // 1 x 1
+  GameObject* other = scene().CreateObject("Other");
+  other->transform()->SetPosition({-20, 20, 0});
+  Frames(1);
+  auto wallAt = [](Vec2 p) {
+    Collider2D* c = Physics2D::OverlapPoint(p);
+    return c && c->gameObject()->name == "Wall";
+  };
+  ASSERT_TRUE(wallAt({2, 0.3f}));
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    Vec2 in, out;
+  };
+  const Move moves[] = {
+      {"the parent moved", [&] { parent->transform()->SetPosition({0, 10, 0}); }, {2, 10.3f}, {2, 0.3f}},
+      {"the grandparent moved", [&] { holder->transform()->SetPosition({5, 0, 0}); }, {7, 10.3f}, {2, 10.3f}},
+      {"the parent turned", [&] { parent->transform()->SetAngle(90); }, {5, 12.3f}, {7, 10.3f}},
+      {"hung under another", [&] { parent->transform()->SetParent(other->transform(), false); }, {-20.3f, 32},
+       {5, 12.3f}},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.move();
+    Frames(1);
+    EXPECT_TRUE(wallAt(m.in));
+    EXPECT_FALSE(wallAt(m.out));
+  }
+}

@@ -65,9 +65,9 @@ class CreatureTest : public EngineTest {
   }
   void Seconds(double s) { Step(static_cast<int>(s / eng::Time::fixedDeltaTime + 0.5)); }
 
-  // A copy of the template at PATH, woken up and started.
+  // A copy of the template at PATH standing as authored, woken up and started.
   eng::GameObject* Spawn(const std::string& path, eng::Vec2 at) {
-    eng::GameObject* o = eng::InstantiatePath(path, {at.x, at.y, 0});
+    eng::GameObject* o = eng::InstantiateAsAuthored({path, eng::TemplateLibrary::Load(path)}, {at.x, at.y, 0});
     Step();
     return o;
   }

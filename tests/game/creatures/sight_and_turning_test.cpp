@@ -83,7 +83,9 @@ TEST_F(SightTest, AppearenceTurnsWithItsAgentAndFlipsTheBodyWhenTheTurnEnds) {
     EXPECT_FALSE(anim->GetBool("turning"));
     EXPECT_EQ(anim->currentStateName(), "Swim");
     EXPECT_EQ(body->localScale(), (eng::Vec2{1, -1}));
-    EXPECT_NEAR(std::fabs(o->transform()->angle()), 0, 20) << "the agent turned the creature to the right";
+    // The template stands a quarter turned while it heads right.
+    EXPECT_NEAR(std::fabs(eng::Mathf::DeltaAngle(o->transform()->angle(), 90)), 0, 20)
+        << "the agent turned the creature to the right";
     EXPECT_TRUE(LookOf(*sprite).facesRight);
     EXPECT_TRUE(LookOf(*sprite).upright);
 
@@ -91,7 +93,7 @@ TEST_F(SightTest, AppearenceTurnsWithItsAgentAndFlipsTheBodyWhenTheTurnEnds) {
     Seconds(1.5);
     EXPECT_FALSE(look->headsRight());
     EXPECT_EQ(body->localScale(), (eng::Vec2{1, 1}));
-    EXPECT_NEAR(std::fabs(eng::Mathf::DeltaAngle(o->transform()->angle(), 180)), 0, 20);
+    EXPECT_NEAR(std::fabs(eng::Mathf::DeltaAngle(o->transform()->angle(), -90)), 0, 20);
     EXPECT_FALSE(LookOf(*sprite).facesRight);
     EXPECT_TRUE(LookOf(*sprite).upright);
   }

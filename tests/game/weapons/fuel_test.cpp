@@ -33,7 +33,7 @@ TEST_F(FuelBarrelTest, ShotBarrelShowsItsBlastAndGoesAfterAThirdOfASecond) {
   const double t0 = Now();
   ASSERT_NE(scene().Find("Barrel/BlastZone"), nullptr);
   EXPECT_TRUE(scene().Find("Barrel/Blast")->GetComponent<eng::ParticleSystem>()->isPlaying());
-  EXPECT_FALSE(Barrel()->GetComponent<eng::SpriteRenderer>()->enabled());
+  EXPECT_FALSE(Barrel()->GetComponentInChildren<eng::SpriteRenderer>(true)->enabled());
   EXPECT_FALSE(Barrel()->GetComponent<eng::BoxCollider2D>()->enabled());
   RunUntil(t0 + 0.29);
   ASSERT_NE(Barrel(), nullptr);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <string>
+
 #include "engine/core/log.h"
 #include "game/world/cell_grid.h"
 #include "world/world_fixture.h"
@@ -34,6 +38,23 @@ TEST(CellGrid, IdsWriteTheirDigitGroupsOneAfterTheOther) {
   EXPECT_EQ(game::CellGameArea(std::array<int, 2>{3, 4}, 10, 2).Coordinate, (eng::Vec2{35, -45}));
 }
 
+// The ID read, as the rule says, from the pieces written out as text: for centres of
+// every size and sign, halves and near-halves included.
+TEST(CellGrid, IdsMatchTheirDigitTextForCentresOfEverySize) {
+  auto text = [](eng::Vec2 c) {
+    auto group = [](float v) { return std::to_string(static_cast<long long>(std::fabs(std::nearbyint(10.0f * v)))); };
+    return std::stoll((c.x >= 0 ? "1" : "2") + group(c.x) + (c.y >= 0 ? "1" : "2") + group(c.y));
+  };
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  for (int i = 0; i < 20000; ++i) {
+    const float scale = std::pow(10.0f, static_cast<float>(i % 6));
+    const eng::Vec2 c{unit(random) * scale, unit(random) * scale};
+    const eng::Vec2 half{std::round(c.x * 10) / 10 + 0.05f, std::round(c.y * 10) / 10 - 0.05f};
+    for (eng::Vec2 p : {c, half}) ASSERT_EQ(ProbeId(p), text(p)) << p.x << ", " << p.y;
+  }
+}
+
 class GeneratorTest : public WorldTest {};
 
 TEST_F(GeneratorTest, TheProbeAreaIsTheBlockAroundTheCellWithoutCornersInWalkOrder) {
@@ -53,7 +74,7 @@ TEST_F(GeneratorTest, OnlyAChangeOfCellRebuilds) {
   Frames(1);
   EXPECT_EQ(events, std::vector<std::string>{"MoveProbeArea"});
   EXPECT_EQ(Made(), std::vector<std::string>{"Thing"});
-  EXPECT_EQ(scene().Find("Thing")->transform()->angle(), 0) << "copies stand as their templates are drawn";
+  EXPECT_EQ(scene().Find("Thing")->transform()->angle(), 90) << "every copy is turned a quarter about z";
   EXPECT_EQ(scene().Find("Thing")->transform()->position(), (eng::Vec3{4, -4, 0}));
   for (eng::Vec2 p : {eng::Vec2{9, -1}, {1, -9}, {5, -5}}) MoveSub(p);
   EXPECT_EQ(events.size(), 1u) << "still in the same cell";
