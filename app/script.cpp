@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -23,7 +24,7 @@ const Verb kVerbs[] = {{"joystick", Kind::Joystick}, {"press", Kind::Press},    
                        {"pointerDown", Kind::PointerDown}, {"pointerMove", Kind::PointerMove},
                        {"pointerUp", Kind::PointerUp},     {"tap", Kind::Tap},    {"screenshot", Kind::Screenshot},
                        {"dump", Kind::Dump},               {"clock", Kind::Clock},
-                       {"quit", Kind::Quit}};
+                       {"place", Kind::Place},             {"quit", Kind::Quit}};
 
 std::string VerbList() {
   std::string s;
@@ -107,6 +108,32 @@ ScriptStep ReadStep(const Json& j, ReadContext& ctx) {
           ctx.Fail("a date and time \"YYYY-MM-DD HH:MM:SS\" to set, or whole seconds to move the clock on", v);
         }
         break;
+      case Kind::Place: {
+        const char* form = "{\"object\": name, \"position\": [x, y], \"rotation\": degrees (optional)}";
+        if (!v.is_object() || !v.contains("object") || !v.contains("position")) ctx.Fail(form, v);
+        for (auto f = v.begin(); f != v.end(); ++f)
+          if (f.key() != "object" && f.key() != "position" && f.key() != "rotation") {
+            ReadContext::Scope sf(ctx, f.key());
+            ctx.Fail(std::string(form) + "; '" + f.key() + "' is not known");
+          }
+        {
+          ReadContext::Scope so(ctx, "object");
+          eng::ReadValue(step.name, v["object"], ctx);
+          if (step.name.empty()) ctx.Fail("a non-empty object name", v["object"]);
+        }
+        {
+          ReadContext::Scope sp(ctx, "position");
+          eng::ReadValue(step.position, v["position"], ctx);
+          if (std::abs(step.position.x) > 1e6f || std::abs(step.position.y) > 1e6f)
+            ctx.Fail("a world position within 1,000 km", v["position"]);
+        }
+        if (v.contains("rotation")) {
+          ReadContext::Scope sr(ctx, "rotation");
+          eng::ReadValue(step.angle, v["rotation"], ctx);
+          if (std::abs(step.angle) > 36000) ctx.Fail("an angle from -36000 to 36000 degrees", v["rotation"]);
+        }
+        break;
+      }
       case Kind::Quit:
         break;
     }

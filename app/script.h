@@ -22,6 +22,7 @@ struct ScriptStep {
     Screenshot,   // write a PNG of the frame to file
     Dump,         // write the live state to file
     Clock,        // set the local clock to a date and time, or move it on by some seconds
+    Place,        // put a named object at a world position and angle, at rest
     Quit,         // end the run
   };
   double time = 0;
@@ -35,6 +36,8 @@ struct ScriptStep {
   size_t index = 0;          // the step's place in the file, for messages
   std::optional<eng::LocalDateTime> clockTime;  // a clock step that sets the date and time
   int64_t clockSeconds = 0;  // a clock step that moves it on (back when negative)
+  eng::Vec2 position;        // where a place step puts its object (world units)
+  float angle = 0;           // and its angle in degrees
 };
 
 struct Script {

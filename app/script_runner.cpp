@@ -85,6 +85,10 @@ bool ScriptRunner::Run(const ScriptStep& step) {
       else
         eng::Clock::Advance(step.clockSeconds);
       return true;
+    case Kind::Place:
+      if (host_.Place(step.name, step.position, step.angle)) return true;
+      eng::Log::Error(Where(step) + ": no active object is named '" + step.name + "'");
+      return false;
     case Kind::Quit:
       quit_ = true;
       return true;

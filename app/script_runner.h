@@ -19,6 +19,9 @@ class ScriptHost {
   virtual std::optional<eng::Vec2> HudObjectCentre(const std::string& name) = 0;
   virtual bool Screenshot(const std::string& file) = 0;
   virtual bool Dump(const std::string& file) = 0;
+  // Puts the active object named NAME at POSITION and ANGLE (degrees), its body at rest;
+  // false when there is no such object.
+  virtual bool Place(const std::string& name, eng::Vec2 position, float angle) = 0;
 };
 
 // Plays a script against the run's clock: before each frame, the steps that are due.

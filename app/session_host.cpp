@@ -7,6 +7,7 @@
 #include "engine/hud/event_system.h"
 #include "engine/hud/joystick.h"
 #include "engine/hud/rect_transform.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/render/render_system.h"
 
 namespace app {
@@ -36,6 +37,18 @@ bool SessionHost::Dump(const std::string& file) {
   // Stored text comes from outside and need not be UTF-8: such bytes are written as U+FFFD.
   out << eng::DumpState(eng::CurrentScene()).dump(2, ' ', false, eng::Json::error_handler_t::replace) << '\n';
   return static_cast<bool>(out);
+}
+
+bool SessionHost::Place(const std::string& name, eng::Vec2 position, float angle) {
+  eng::GameObject* o = eng::CurrentScene().Find(name);
+  if (!o) return false;
+  o->transform()->SetPosition({position.x, position.y, o->transform()->position().z});
+  o->transform()->SetAngle(angle);
+  if (auto* body = o->GetComponent<eng::Rigidbody2D>()) {
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+  }
+  return true;
 }
 
 void SessionHost::HandleEvent(const SDL_Event& event) { eng::EventSystem::Get().HandleEvent(event); }

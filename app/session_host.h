@@ -16,6 +16,7 @@ class SessionHost final : public ScriptHost {
   std::optional<eng::Vec2> HudObjectCentre(const std::string& name) override;
   bool Screenshot(const std::string& file) override;
   bool Dump(const std::string& file) override;
+  bool Place(const std::string& name, eng::Vec2 position, float angle) override;
 
   // Window events for the HUD: mouse and touch become pointers.
   void HandleEvent(const SDL_Event& event);

@@ -6,7 +6,8 @@ sea floor may hold a few objects drawn by depth band: small fish near the surfac
 bass, tuna and octopus in the middle water, sharks, scary fish, flesh sharks and
 orcas in the deep; fuel barrels and ammunition boxes along the way, and now and then
 a buoy further out; loose rocks on the floor. The first stretch beside the pier stays quiet, and the places listed in
-RESERVED are left empty for the story's own cells. Fish and rocks come back whenever
+RESERVED are left empty for the story's own cells, which come from story_cells.json and are
+written first, so that their indices in the table stay put. Fish and rocks come back whenever
 their cell is populated again; barrels, boxes and buoys are there once per launch.
 Buoys draw from a random source of their own, so adding or moving them leaves every
 other object where it was.
@@ -86,6 +87,27 @@ def reserved(x, y):
     return any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in RESERVED)
 
 
+def cell_centre(p):
+    """The centre of the cell holding the point p (a point inside a cell, never on a boundary)."""
+    return tuple(STEP * (v // STEP) + STEP / 2 for v in p)
+
+
+def story_cells():
+    """The dormant story cells of story_cells.json, each with its one story object."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "story_cells.json"), encoding="utf-8") as f:
+        entries = json.load(f)["cells"]
+    cells = []
+    for e in entries:
+        cx, cy = cell_centre(e["position"])
+        chamber, mission, step = e["story"]
+        cells.append({"HaveStoryObject": True, "Coordinate": [cx, cy],
+                      "position": [int(cx // STEP), int(-cy // STEP)], "StepGrid": STEP,
+                      "ID": cell_id(cx, cy), "NumberMonster": 1,
+                      "monster": [{"name": os.path.basename(e["template"])[:-5] + "_0", "Monster": e["template"],
+                                   "position": e["position"], "StoryObject": True,
+                                   "Chamber": chamber, "Mission": mission, "ActiveOBJ": step}]})
+    return cells
+
 def fish_free(x, y):
     return any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in FISH_FREE)
 
@@ -110,7 +132,8 @@ def main(out):
     rng = random.Random(SEED)
     buoys = random.Random(BUOY_SEED)
     xs, hs = floor_heights()
-    cells = []
+    cells = story_cells()
+    story_ids = {c["ID"] for c in cells}
     for ix in range(WIDTH // STEP):
         for iy in range(DEPTH // STEP):
             cx, cy = STEP * ix + STEP / 2, -(STEP * iy + STEP / 2)
@@ -152,7 +175,7 @@ def main(out):
                 if cx > BUOY_FROM and buoys.random() < BUOY_CHANCE:
                     x, y = spot(buoys)
                     add(BUOY, x, y, False)
-            if objects:
+            if objects and cell_id(cx, cy) not in story_ids:  # drawn all the same, so the sea stays put
                 cells.append({"Coordinate": [cx, cy], "position": [ix, iy], "StepGrid": STEP,
                               "ID": cell_id(cx, cy), "NumberMonster": len(objects), "monster": objects})
     text = ('{"type": "GameCell",\n "_comment": "Written by tools/make_cell_table.py or the MapEditor scene.",\n'

@@ -31,20 +31,36 @@ int PlayDive(const TempDir& dir, const std::string& script, const std::string& e
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Gives DIR an assets folder like the shipped one but with an empty cell table, so a dive
-// that measures the submarine itself meets no fish; the rest are links to the shipped files.
+// Gives DIR an assets folder like the shipped one but with an empty cell table and a dive
+// without the story, so a dive that measures the submarine itself meets no fish and no
+// briefing (its HUD is whole from the start, as the briefing leaves it); the rest are links
+// to the shipped files.
 std::string CalmSea(const TempDir& dir) {
   namespace fs = std::filesystem;
   const fs::path shipped = fs::canonical(SHEEP_ASSETS_DIR), calm = dir.path() / "assets";
-  auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& keep) {
+  auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& keep, const std::string& also = "") {
     fs::create_directories(to);
     for (const fs::directory_entry& e : fs::directory_iterator(from))
-      if (e.path().filename() != keep) fs::create_symlink(e.path(), to / e.path().filename());
+      if (e.path().filename() != keep && e.path().filename() != also)
+        fs::create_symlink(e.path(), to / e.path().filename());
   };
-  linkAllBut(shipped, calm, "data");
+  linkAllBut(shipped, calm, "data", "scenes");
   linkAllBut(shipped / "data", calm / "data", "world");
   linkAllBut(shipped / "data" / "world", calm / "data" / "world", "cell_table.json");
   std::ofstream(calm / "data" / "world" / "cell_table.json") << R"({"type": "GameCell", "gameCell": []})";
+  linkAllBut(shipped / "scenes", calm / "scenes", "SampleScene.json");
+  json scene = json::parse(std::ifstream(shipped / "scenes" / "SampleScene.json"));
+  json& objects = scene["objects"];
+  for (size_t i = objects.size(); i-- > 0;) {
+    json& o = objects[i];
+    const std::string id = o.value("id", "");
+    if (id == "story") objects.erase(i);
+    if (id == "boss") o.erase("components");  // its kill step
+    if (id == "dialogue") o["components"][0].erase("mission");
+    if (id == "hud")
+      for (json& piece : o["children"]) piece.erase("active");
+  }
+  std::ofstream(calm / "scenes" / "SampleScene.json") << scene.dump(1);
   return "--assets " + calm.string();
 }
 

@@ -20,8 +20,9 @@ TEST(Script, StepsOfEveryKind) {
     {"time": 3, "joystick": null},
     {"time": 3.5, "clock": "2030-02-28T23:59:30"},
     {"time": 3.5, "clock": -600},
+    {"time": 3.8, "place": {"object": "Light1", "position": [190, -88.5], "rotation": -30}},
     {"time": 4, "quit": true}]})", "s.json");
-  ASSERT_EQ(s.steps.size(), 13u);
+  ASSERT_EQ(s.steps.size(), 14u);
   EXPECT_EQ(s.steps[0].kind, Kind::Joystick);
   EXPECT_EQ(s.steps[0].value, (eng::Vec2{1, 0}));
   EXPECT_EQ(s.steps[1].name, "Fire1");
@@ -34,7 +35,11 @@ TEST(Script, StepsOfEveryKind) {
   EXPECT_EQ(s.steps[10].clockTime->ToString(), "2030-02-28 23:59:30");
   EXPECT_FALSE(s.steps[11].clockTime);
   EXPECT_EQ(s.steps[11].clockSeconds, -600);
-  EXPECT_EQ(s.steps[12].kind, Kind::Quit);
+  EXPECT_EQ(s.steps[12].kind, Kind::Place);
+  EXPECT_EQ(s.steps[12].name, "Light1");
+  EXPECT_EQ(s.steps[12].position, (eng::Vec2{190, -88.5f}));
+  EXPECT_EQ(s.steps[12].angle, -30);
+  EXPECT_EQ(s.steps[13].kind, Kind::Quit);
 }
 
 TEST(Script, MalformedScriptsNameTheStep) {
@@ -51,6 +56,11 @@ TEST(Script, MalformedScriptsNameTheStep) {
       {R"([{"time": 1, "clock": "2030-13-01 10:00:00"}])", "/0/clock: expected a valid local date and time"},
       {R"([{"time": 1, "clock": "tomorrow"}])", "/0/clock: expected a valid local date and time"},
       {R"([{"time": 1, "clock": 1.5}])", "/0/clock: expected a date and time"},
+      {R"([{"time": 1, "place": "Light1"}])", "/0/place: expected {\"object\": name"},
+      {R"([{"time": 1, "place": {"object": "Light1"}}])", "/0/place: expected {\"object\": name"},
+      {R"([{"time": 1, "place": {"object": "", "position": [0, 0]}}])", "/0/place/object: expected a non-empty"},
+      {R"([{"time": 1, "place": {"object": "A", "position": [0, 1e9]}}])", "/0/place/position: expected a world"},
+      {R"([{"time": 1, "place": {"object": "A", "position": [0, 0], "speed": 2}}])", "/0/place/speed"},
   };
   for (auto [text, message] : cases) {
     try {

@@ -65,7 +65,7 @@ TEST_F(DiveHudLayoutTest, EveryHudElementLiesInsideTheSafeAreaAtEveryScreenSize)
     eng::Screen::SetSize(s.width, s.height);
     eng::Screen::SetSafeArea(s.safe);
     engine().LoadSceneNow("SampleScene");
-    Frames(3);
+    Frames(190);  // the briefing has switched the whole HUD on by 3 s
     eng::GameObject* hud = scene().Find("HUD");
     ASSERT_NE(hud, nullptr);
     int checked = 0;
