@@ -59,12 +59,23 @@ TEST(BaseTrip, FromTheMenuIntoTheBaseAndBackToSeaAtItsSpawnPoint) {
   if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
   TempDir dir;
   bool moved = false;
+  // The trip is played without the story, whose briefing would hold the submarine and
+  // cover the HUD while it runs.
   const int code = PlayInWindow(dir, "", "base_trip.json", [&](json& dive) {
-    for (json& o : dive["objects"])
+    json& objects = dive["objects"];
+    for (size_t i = objects.size(); i-- > 0;) {
+      json& o = objects[i];
+      const std::string id = o.value("id", "");
       if (o.value("template", "") == "templates/base/home_base.json") {
         o["position"] = {kBaseX, kBaseY};
         moved = true;
       }
+      if (id == "story") objects.erase(i);
+      if (id == "boss") o.erase("components");
+      if (id == "dialogue") o["components"][0].erase("mission");
+      if (id == "hud")
+        for (json& piece : o["children"]) piece.erase("active");
+    }
   });
   ASSERT_TRUE(moved) << "the dive scene holds the home base";
   ASSERT_EQ(code, 0) << std::ifstream(dir.path() / "log.txt").rdbuf();

@@ -31,11 +31,11 @@ int PlayDive(const TempDir& dir, const std::string& script, const std::string& e
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Gives DIR an assets folder like the shipped one but with an empty cell table and a dive
-// without the story, so a dive that measures the submarine itself meets no fish and no
-// briefing (its HUD is whole from the start, as the briefing leaves it); the rest are links
-// to the shipped files.
-std::string CalmSea(const TempDir& dir) {
+// Gives DIR an assets folder like the shipped one but with a dive without the story (its
+// HUD is whole from the start, as the briefing leaves it) and, unless FISH, an empty cell
+// table, so a dive that measures the submarine itself meets no fish and no briefing; the
+// rest are links to the shipped files.
+std::string SeaWithoutStory(const TempDir& dir, bool fish) {
   namespace fs = std::filesystem;
   const fs::path shipped = fs::canonical(SHEEP_ASSETS_DIR), calm = dir.path() / "assets";
   auto linkAllBut = [](const fs::path& from, const fs::path& to, const std::string& keep, const std::string& also = "") {
@@ -44,10 +44,14 @@ std::string CalmSea(const TempDir& dir) {
       if (e.path().filename() != keep && e.path().filename() != also)
         fs::create_symlink(e.path(), to / e.path().filename());
   };
-  linkAllBut(shipped, calm, "data", "scenes");
-  linkAllBut(shipped / "data", calm / "data", "world");
-  linkAllBut(shipped / "data" / "world", calm / "data" / "world", "cell_table.json");
-  std::ofstream(calm / "data" / "world" / "cell_table.json") << R"({"type": "GameCell", "gameCell": []})";
+  if (fish) {
+    linkAllBut(shipped, calm, "scenes");
+  } else {
+    linkAllBut(shipped, calm, "data", "scenes");
+    linkAllBut(shipped / "data", calm / "data", "world");
+    linkAllBut(shipped / "data" / "world", calm / "data" / "world", "cell_table.json");
+    std::ofstream(calm / "data" / "world" / "cell_table.json") << R"({"type": "GameCell", "gameCell": []})";
+  }
   linkAllBut(shipped / "scenes", calm / "scenes", "SampleScene.json");
   json scene = json::parse(std::ifstream(shipped / "scenes" / "SampleScene.json"));
   json& objects = scene["objects"];
@@ -63,6 +67,8 @@ std::string CalmSea(const TempDir& dir) {
   std::ofstream(calm / "scenes" / "SampleScene.json") << scene.dump(1);
   return "--assets " + calm.string();
 }
+
+std::string CalmSea(const TempDir& dir) { return SeaWithoutStory(dir, false); }
 
 json Load(const TempDir& dir, const std::string& file) { return json::parse(std::ifstream(dir.path() / file)); }
 
@@ -128,7 +134,8 @@ namespace {
 
 TEST(Dive, AFightFiresTheGunAndTheFishComeForTheSubmarine) {
   TempDir dir;
-  ASSERT_EQ(PlayDive(dir, "fight.json"), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
+  // The fish of the shipped sea, without the briefing holding the submarine.
+  ASSERT_EQ(PlayDive(dir, "fight.json", SeaWithoutStory(dir, true)), 0) << std::ifstream(dir.path() / "log.txt").rdbuf();
   json start = Load(dir, "fight_start.json"), end = Load(dir, "fight_end.json");
   auto rounds = [](const json& state, const char* tag) {
     int n = 0;

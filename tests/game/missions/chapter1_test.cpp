@@ -72,7 +72,7 @@ TEST_F(Chapter1Test, TheChapterBriefsEveryMissionAndUsesEveryKindOfStep) {
     const eng::DialogueTree* tree = eng::Assets::Load<eng::DialogueTree>(missions[m]["currentDialoge"]);
     std::map<std::string, std::set<eng::Json>> calls;
     for (const eng::DialogueNode& n : tree->nodes)
-      for (const eng::DialogueAction& a : n.actions) calls[a.method].insert(a.argument);
+      for (const eng::DialogueAction& a : n.actions) calls[a.method].insert(a.argument.Get());
     if (m == 0)
       for (const char* piece : {"ActivationJoystick", "ActivateActionButton", "ActivateFire1Button", "ActivateDashBoard",
                                 "ActivateFirstMission"})
