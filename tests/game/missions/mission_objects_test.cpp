@@ -21,10 +21,10 @@ using game::ActionObject;
 
 // The submarine of the game: a free body (here without gravity, so that it stays where
 // a test puts it) with its control.
-constexpr const char* kSub = R"(
+const scene_json::Json kSub = R"([
          {"type": "Rigidbody2D", "gravityScale": 0},
          {"type": "CapsuleCollider2D", "size": [2.5, 1], "direction": "Horizontal"},
-         {"type": "PlayerControl", "Player": "sub", "AllLives": 20})";
+         {"type": "PlayerControl", "Player": "sub", "AllLives": 20}])"_json;
 
 std::string StepRef(int i) {
   return R"({"object": "missions", "record": "/GameStoryLine/0/actionMissions/0/actionOBJ/)" + std::to_string(i) + "\"}";
@@ -43,10 +43,15 @@ class MissionObjects : public CreatureTest {
       warnedAt.push_back(clock);
     });
   }
+  // STEPS: the steps' JSON, comma-separated; OBJECTS: the scene's other objects, each
+  // after a comma.
   void LoadStory(const std::string& steps, const std::string& objects, eng::Vec2 subAt = {0, kSeaY}) {
-    LoadSea(subAt, R"(,
-      {"id": "missions", "name": "Missions", "components": [{"type": "MissionManager",
-       "GameStoryLine": [{"actionMissions": [{"Name": "M", "actionOBJ": [)" + steps + "]}]}]}]}" + objects, kSub);
+    scene_json::Json missions = R"({"id": "missions", "name": "Missions", "components": [{"type": "MissionManager",
+       "GameStoryLine": [{"actionMissions": [{"Name": "M"}]}]}]})"_json;
+    missions["components"][0]["GameStoryLine"][0]["actionMissions"][0]["actionOBJ"] =
+        scene_json::Json::parse("[" + steps + "]");
+    const scene_json::Json others = scene_json::Json::parse("[" + objects.substr(objects.find(',') + 1) + "]");
+    LoadSea(subAt, scene_json::Objects({missions, others}), kSub);
     clock = 0;
   }
   void Step(int frames = 1) {

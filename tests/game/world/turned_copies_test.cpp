@@ -32,10 +32,11 @@ class TurnedCopiesTest : public CreatureTest {
     WriteAsset(table, R"({"type": "GameCell", "gameCell": [{"Coordinate": [-5, -15], "StepGrid": 10, "ID": )" +
                           std::to_string(game::cell_grid::ProbeId({-5, -15})) + R"(, "monster": [{"Monster": ")" +
                           templ + R"(", "position": [-5, -13], "Regenerateble": true}]}]})");
-    LoadSea(kSub, R"(,
-      {"name": "World", "components": [{"type": "Generator", "StepGrid": 10, "W_GameCell": ")" + table +
-                      R"(", "Player": "sub"}]},
-      {"name": "Bag", "tag": "PlayerInventory", "components": [{"type": "TetrisSlot"}]})");
+    scene_json::Json objects = R"([
+      {"name": "World", "components": [{"type": "Generator", "StepGrid": 10, "Player": "sub"}]},
+      {"name": "Bag", "tag": "PlayerInventory", "components": [{"type": "TetrisSlot"}]}])"_json;
+    objects[0]["components"][0]["W_GameCell"] = table;
+    LoadSea(kSub, objects);
     Step();
     const auto* generator = scene().FindObjectOfType<game::Generator>();
     const auto& made = generator->W_GameCell.Get()->gameCell[0].CreateMonster;
