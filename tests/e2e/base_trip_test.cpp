@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "dive_without_story.h"
 #include "window_run.h"
 
 namespace {
@@ -62,20 +63,12 @@ TEST(BaseTrip, FromTheMenuIntoTheBaseAndBackToSeaAtItsSpawnPoint) {
   // The trip is played without the story, whose briefing would hold the submarine and
   // cover the HUD while it runs.
   const int code = PlayInWindow(dir, "", "base_trip.json", [&](json& dive) {
-    json& objects = dive["objects"];
-    for (size_t i = objects.size(); i-- > 0;) {
-      json& o = objects[i];
-      const std::string id = o.value("id", "");
+    for (json& o : dive["objects"])
       if (o.value("template", "") == "templates/base/home_base.json") {
         o["position"] = {kBaseX, kBaseY};
         moved = true;
       }
-      if (id == "story") objects.erase(i);
-      if (id == "boss") o.erase("components");
-      if (id == "dialogue") o["components"][0].erase("mission");
-      if (id == "hud")
-        for (json& piece : o["children"]) piece.erase("active");
-    }
+    LeaveOutTheStory(dive);
   });
   ASSERT_TRUE(moved) << "the dive scene holds the home base";
   ASSERT_EQ(code, 0) << std::ifstream(dir.path() / "log.txt").rdbuf();

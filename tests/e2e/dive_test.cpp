@@ -10,6 +10,7 @@
 #include "game/core/sheep_models.h"
 #include "game/core/stored_keys.h"
 #include "support/temp_dir.h"
+#include "dive_without_story.h"
 
 namespace {
 
@@ -54,16 +55,7 @@ std::string SeaWithoutStory(const TempDir& dir, bool fish) {
   }
   linkAllBut(shipped / "scenes", calm / "scenes", "SampleScene.json");
   json scene = json::parse(std::ifstream(shipped / "scenes" / "SampleScene.json"));
-  json& objects = scene["objects"];
-  for (size_t i = objects.size(); i-- > 0;) {
-    json& o = objects[i];
-    const std::string id = o.value("id", "");
-    if (id == "story") objects.erase(i);
-    if (id == "boss") o.erase("components");  // its kill step
-    if (id == "dialogue") o["components"][0].erase("mission");
-    if (id == "hud")
-      for (json& piece : o["children"]) piece.erase("active");
-  }
+  LeaveOutTheStory(scene);
   std::ofstream(calm / "scenes" / "SampleScene.json") << scene.dump(1);
   return "--assets " + calm.string();
 }
