@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/asset_folder.h"
@@ -111,12 +113,22 @@ class LiveReloadKeys {
   std::optional<eng::AssetWatcher> watcher_;
 };
 
+// Processor time the process has used, in milliseconds: the main thread's, and the
+// renderer's and workers' threads' that a frame may wait for.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 void FollowOutputSize(eng::RenderDevice& device) {
   eng::SizeI size = device.OutputSize();
   eng::Screen::SetSize(size.width, size.height);
 }
 
-int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono::steady_clock::time_point started) {
+// FIRSTFRAMEDRAWN runs once the first frame is shown.
+int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono::steady_clock::time_point started,
+              const std::function<void()>& firstFrameDrawn) {
   eng::Engine& engine = eng::Engine::Get();
   eng::RenderSystem& render = eng::RenderSystem::Get();
   using Clock = std::chrono::steady_clock;
@@ -161,14 +173,18 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
     if (!StepScript(run, runTime)) break;
     reload.BeforeFrame(engine);
     Clock::time_point frameStart = Clock::now();
+    const double cpuStart = ProcessCpuMs();
     engine.Frame(dt);
     Clock::time_point frameEnd = Clock::now();
     if (frame++ == 0) {
       auto ms = std::chrono::duration<double, std::milli>(frameEnd - started).count();
       eng::Log::Info("First frame drawn, " + std::to_string(static_cast<int>(ms)) + " ms after the start");
+      firstFrameDrawn();
     } else if (double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
                ms > kSlowFrameMs) {
-      eng::Log::Warning("Frame " + std::to_string(frame) + " took " + std::to_string(static_cast<int>(ms)) + " ms");
+      // The processor time tells a frame of heavy work from one the machine took away.
+      eng::Log::Warning("Frame " + std::to_string(frame) + " took " + std::to_string(static_cast<int>(ms)) + " ms (" +
+                        std::to_string(static_cast<int>(ProcessCpuMs() - cpuStart)) + " ms of processor time)");
     }
   }
   eng::WindowSettings::Remember(*render.device());
@@ -210,60 +226,83 @@ int RunApplication(const AppOptions& o) {
   }
 
   std::optional<eng::SdlVideo> video;
-  std::unique_ptr<eng::RenderDevice> device;
-  try {
-    if (o.headless) {
-      eng::AudioDevice::UseSilent();
-      // Pictures only when someone will look at them.
-      if (!o.screenshot.empty() || script) device = eng::RenderDevice::OpenOffscreen(o.width, o.height);
-    } else {
-      video.emplace(eng::SdlVideo::Mode::Display);
-      SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-      SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        eng::Log::Warning(std::string("gamepads are not available: ") + SDL_GetError());
-      eng::WindowOptions w;
-      w.width = o.width;
-      w.height = o.height;
-      w.fullscreen = o.fullscreen;
-      eng::WindowSettings::ApplyStored(w, o.sizeGiven);
-      device = eng::RenderDevice::OpenWindow(w);
-      eng::AudioDevice::OpenReal();
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr,
-                 "sheep: no screen could be opened: %s\n"
-                 "sheep: to run without a window, use --headless (with --screenshot FILE to see a frame)\n",
-                 e.what());
-    return 1;
-  }
-  if (device) {
-    // Sprites rasterised once are kept in the user's cache for the next start.
-    if (std::filesystem::path cache = eng::RasterDiskCache::UserFolder(); !cache.empty())
-      device->Textures().SetDiskCache(std::make_shared<eng::RasterDiskCache>(cache));
-    eng::SizeI size = device->OutputSize();
-    eng::Screen::SetSize(size.width, size.height);
-  } else {
-    eng::Screen::SetSize(o.width, o.height);
-  }
-
   int code = 0;
   {
     eng::Engine engine;
     eng::RenderSystem& render = eng::RenderSystem::Get();
     render.SetHeadlessScreenSize({o.width, o.height});
-    render.SetDevice(std::move(device));
     render.SetDrawOnDemand(o.headless);
     SessionHost host;
     if (script) run.script.emplace(std::move(*script), host);
 
-    std::string first = o.scene.empty() ? game::Scenes::First : o.scene;
+    const std::string first = o.scene.empty() ? game::Scenes::First : o.scene;
+    std::optional<std::string> sceneError;
+    auto loadFirst = [&] {
+      try {
+        engine.LoadSceneNow(first);
+      } catch (const eng::DataError& e) {
+        sceneError = e.what();
+      }
+    };
+    std::unique_ptr<eng::RenderDevice> device;
+    // Sprites rasterised once are kept in the user's cache for the next start.
+    std::shared_ptr<eng::RasterDiskCache> disk;
+    bool opened = true;
     try {
-      engine.LoadSceneNow(first);
-      code = o.headless ? RunHeadless(o, run, host) : RunWindow(o, run, host, started);
-    } catch (const eng::DataError& e) {
-      std::fprintf(stderr, "sheep: %s\n", e.what());
+      if (o.headless) {
+        eng::AudioDevice::UseSilent();
+        // Pictures only when someone will look at them.
+        if (!o.screenshot.empty() || script) device = eng::RenderDevice::OpenOffscreen(o.width, o.height);
+      } else {
+        video.emplace(eng::SdlVideo::Mode::Display);
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+          eng::Log::Warning(std::string("gamepads are not available: ") + SDL_GetError());
+        // Sound before the scene: its sources start playing as they are built.
+        eng::AudioDevice::OpenReal();
+        eng::WindowOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        w.fullscreen = o.fullscreen;
+        eng::WindowSettings::ApplyStored(w, o.sizeGiven);
+        // The first scene is built while the renderer is made; until the device is
+        // handed over, nothing else of the game runs.
+        if (std::filesystem::path cache = eng::RasterDiskCache::UserFolder(); !cache.empty())
+          disk = std::make_shared<eng::RasterDiskCache>(cache);
+        device = eng::RenderDevice::OpenWindow(w, [&](eng::SizeI pixels) {
+          eng::Screen::SetSize(pixels.width, pixels.height);
+          loadFirst();
+          if (disk && !sceneError) disk->ReadAhead(first);
+        });
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr,
+                   "sheep: no screen could be opened: %s\n"
+                   "sheep: to run without a window, use --headless (with --screenshot FILE to see a frame)\n",
+                   e.what());
+      opened = false;
       code = 1;
+    }
+    if (device && disk) device->Textures().SetDiskCache(disk);
+    // A window's frames never wait for the rasteriser: new images show once made.
+    if (device && !o.headless) device->Textures().SetNewImagesInBackground(true);
+    render.SetDevice(std::move(device));
+    if (opened && o.headless) loadFirst();
+    if (opened && sceneError) {
+      std::fprintf(stderr, "sheep: %s\n", sceneError->c_str());
+      code = 1;
+    } else if (opened) {
+      try {
+        // The next start of this scene reads ahead what its first frame wanted.
+        auto remember = [&] {
+          if (disk) disk->RememberFirstFrame(first, render.device()->Textures().PreparedRasters());
+        };
+        code = o.headless ? RunHeadless(o, run, host) : RunWindow(o, run, host, started, remember);
+      } catch (const eng::DataError& e) {
+        std::fprintf(stderr, "sheep: %s\n", e.what());
+        code = 1;
+      }
     }
   }
   eng::InputDevices::Get().CloseGamepads();

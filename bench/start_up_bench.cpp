@@ -82,7 +82,10 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args, cons
   }
 }
 
-// Argument 1: with the sprites the last start left in the cache; 0: an empty cache.
+// Argument 1: with the sprites the last start left in the cache; 0: with the game's
+// sprite cache empty. Both after one start, as the raw run is: the GL driver keeps a
+// cache of compiled shaders in the same folder, which only the first start after an
+// install finds empty.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
   Scratch scratch;
@@ -92,11 +95,11 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
                                 "--store", (scratch.path / "s.db").string(), "--log",
                                 (scratch.path / "log.txt").string()};
   bool warm = state.range(0) != 0;
-  if (warm && TimeRun(args) < 0) {
+  if (TimeRun(args) < 0) {
     state.SkipWithError("the game did not start");
     return;
   }
-  Measure(state, args, warm ? fs::path() : cache);
+  Measure(state, args, warm ? fs::path() : cache / "SheepStudio");
   unsetenv("XDG_CACHE_HOME");
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 
 namespace eng {
 namespace {
 
 struct LogState {
+  // A helper thread may log while the main thread does (the first scene is built
+  // while the window's renderer is made).
+  std::recursive_mutex mutex;
   bool toStderr = true;
   std::ofstream file;
   std::vector<LogCapture*> captures;
@@ -35,6 +39,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
+  std::lock_guard lock(s.mutex);
   if (s.toStderr) {
     std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
   }
@@ -47,6 +52,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetFile(const std::filesystem::path& file) {
   LogState& s = State();
+  std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
   if (!file.empty()) {
     std::error_code ec;

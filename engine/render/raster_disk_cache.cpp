@@ -7,21 +7,30 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/data/asset_path.h"
 
 namespace eng {
 namespace {
 
 // The second layout keeps the pixels as the atlas takes them (ARGB8888); the first
-// kept them as RGBA32, and its entries are made anew.
-constexpr std::array<char, 8> kMagic{'S', 'H', 'R', 'A', 'S', 'T', 'R', '2'};
+// kept them as RGBA32. The third checks the pixels with PixelHash. Entries of an
+// older layout are made anew.
+constexpr std::array<char, 8> kMagic{'S', 'H', 'R', 'A', 'S', 'T', 'R', '3'};
 constexpr std::uint64_t kSeedA = 0x51ED2701A3C4E5F1ull, kSeedB = 0x9B1F0E3D2C4A6871ull;
 constexpr std::uint64_t kSeedPixels = 0x2545F4914F6CDD1Dull;
 // Bounds a header may claim before anything is allocated for it.
 constexpr std::uint32_t kLongestSide = 16384;
+// The first line of a first frame's list, and the most entries one is read for.
+constexpr std::string_view kListHeader = "sheep first frame 1";
+constexpr std::size_t kLongestList = 4096;
 
 struct Header {
   std::array<char, 8> magic;
@@ -50,6 +59,24 @@ std::string Hex(std::uint64_t v) {
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
   return text;
+}
+
+// HashBytes over four interleaved lanes: a start checks megabytes of pixels, and four
+// independent chains run about four times as fast as one.
+std::uint64_t PixelHash(const void* bytes, std::size_t size) {
+  const auto* p = static_cast<const unsigned char*>(bytes);
+  std::uint64_t lane[4] = {kSeedPixels, kSeedPixels ^ 0x9E3779B97F4A7C15ull, kSeedPixels ^ 0xC2B2AE3D27D4EB4Full,
+                           kSeedPixels ^ 0x165667B19E3779F9ull};
+  std::size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int l = 0; l < 4; ++l) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i + 8 * l, 8);
+      lane[l] = (lane[l] ^ Mix(word)) * 0x100000001B3ull + 0x9E3779B97F4A7C15ull;
+    }
+  std::uint64_t h = HashBytes(p + i, size - i, size);
+  for (std::uint64_t v : lane) h = Mix(h ^ Mix(v));
+  return h;
 }
 
 }  // namespace
@@ -84,7 +111,24 @@ std::filesystem::path RasterDiskCache::EntryPath(std::string_view svgText, int r
   return folder_ / (Hex(a) + "-" + std::to_string(request) + ".raster");
 }
 
+RasterDiskCache::~RasterDiskCache() { DropReadAhead(); }
+
 SDL_Surface* RasterDiskCache::Load(std::string_view svgText, int request) const {
+  {
+    std::lock_guard lock(aheadMutex_);
+    if (!ahead_.empty())
+      if (auto it = ahead_.find(EntryPath(svgText, request).string()); it != ahead_.end()) {
+        Ahead kept = it->second;
+        ahead_.erase(it);
+        if (kept.contentSize == svgText.size() && kept.contentB == HashBytes(svgText.data(), svgText.size(), kSeedB))
+          return kept.surface;
+        SDL_FreeSurface(kept.surface);
+      }
+  }
+  return ReadEntry(svgText, request);
+}
+
+SDL_Surface* RasterDiskCache::ReadEntry(std::string_view svgText, int request) const {
   std::ifstream in(EntryPath(svgText, request), std::ios::binary);
   if (!in) return nullptr;
   Header h{};
@@ -102,7 +146,7 @@ SDL_Surface* RasterDiskCache::Load(std::string_view svgText, int request) const 
   const std::size_t bytes = static_cast<std::size_t>(surface->pitch) * h.height;
   bool whole = surface->pitch == static_cast<int>(h.width) * 4 &&
                in.read(static_cast<char*>(surface->pixels), static_cast<std::streamsize>(bytes)) && in.peek() == EOF;
-  if (!whole || HashBytes(surface->pixels, bytes, kSeedPixels) != h.pixels) {
+  if (!whole || PixelHash(surface->pixels, bytes) != h.pixels) {
     SDL_FreeSurface(surface);
     return nullptr;
   }
@@ -126,7 +170,7 @@ bool RasterDiskCache::Store(std::string_view svgText, int request, SDL_Surface* 
            HashBytes(svgText.data(), svgText.size(), kSeedA),
            HashBytes(svgText.data(), svgText.size(), kSeedB),
            svgText.size(),
-           HashBytes(pixels.data(), pixels.size(), kSeedPixels)};
+           PixelHash(pixels.data(), pixels.size())};
   if (packed != surface) SDL_FreeSurface(packed);
 
   std::error_code ec;
@@ -150,6 +194,82 @@ bool RasterDiskCache::Store(std::string_view svgText, int request, SDL_Surface* 
   if (!ec) return true;
   std::filesystem::remove(temp, ec);
   return false;
+}
+
+std::filesystem::path RasterDiskCache::ListPath(const std::string& scene) const {
+  std::string name;
+  for (unsigned char c : scene) name += std::isalnum(c) || c == '-' || c == '_' ? static_cast<char>(c) : '_';
+  // Two scene names that differ only in the characters replaced stay apart.
+  return folder_ / ("first-frame-" + name + "-" + Hex(HashBytes(scene.data(), scene.size(), kSeedA)) + ".list");
+}
+
+bool RasterDiskCache::RememberFirstFrame(const std::string& scene, const std::vector<Wanted>& list) const {
+  if (folder_.empty()) return false;
+  std::string text(kListHeader);
+  text += '\n';
+  for (const Wanted& w : list)
+    if (w.request > 0 && !w.path.empty() && w.path.find('\n') == std::string::npos)
+      text += std::to_string(w.request) + ' ' + w.path + '\n';
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  const std::filesystem::path file = ListPath(scene);
+  std::filesystem::path temp = file;
+  temp += ".tmp" + std::to_string(getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temp, ec);
+  return false;
+}
+
+std::vector<RasterDiskCache::Wanted> RasterDiskCache::FirstFrame(const std::string& scene) const {
+  std::ifstream in(ListPath(scene), std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line) || line != kListHeader) return {};
+  std::vector<Wanted> list;
+  while (std::getline(in, line) && list.size() < kLongestList) {
+    std::istringstream fields(line);
+    Wanted w;
+    if (!(fields >> w.request) || w.request <= 0 || w.request > static_cast<int>(kLongestSide) || fields.get() != ' ')
+      return {};
+    std::getline(fields, w.path);
+    if (w.path.empty()) return {};
+    list.push_back(std::move(w));
+  }
+  return list;
+}
+
+int RasterDiskCache::ReadAhead(const std::string& scene) const {
+  int read = 0;
+  for (const Wanted& w : FirstFrame(scene)) {
+    std::filesystem::path file(w.path);
+    if (!file.is_absolute()) file = AssetPath(w.path);
+    std::ifstream in(file, std::ios::binary);
+    std::string svgText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) continue;
+    SDL_Surface* surface = ReadEntry(svgText, w.request);
+    if (!surface) continue;
+    Ahead kept{surface, HashBytes(svgText.data(), svgText.size(), kSeedB), svgText.size()};
+    std::lock_guard lock(aheadMutex_);
+    auto [it, added] = ahead_.emplace(EntryPath(svgText, w.request).string(), kept);
+    if (!added) SDL_FreeSurface(surface);
+    read += added;
+  }
+  return read;
+}
+
+void RasterDiskCache::DropReadAhead() const {
+  std::lock_guard lock(aheadMutex_);
+  for (auto& [entry, kept] : ahead_) SDL_FreeSurface(kept.surface);
+  ahead_.clear();
 }
 
 }  // namespace eng

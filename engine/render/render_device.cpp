@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <future>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -31,7 +32,8 @@ SDL_Vertex ToSdl(const Vertex& v) {
 
 }  // namespace
 
-std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& options) {
+std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& options,
+                                                       const std::function<void(SizeI windowPixels)>& alongside) {
   std::unique_ptr<RenderDevice> device(new RenderDevice());
   device->video_.emplace(SdlVideo::Mode::Display);
 
@@ -43,12 +45,21 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenWindow(const WindowOptions& opti
   if (!device->window_) Fail("Cannot open the window");
 
   // SDL merges runs of draws from one texture only with batching on, and turns it off
-  // when a driver is forced: ask for it always.
+  // when a driver is forced: ask for it always. Hints are set before the helper starts:
+  // SDL's hint list takes no lock.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (!options.driver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.driver.c_str());
+  std::future<void> helper;
+  if (alongside) {
+    SizeI pixels;
+    SDL_GetWindowSizeInPixels(device->window_, &pixels.width, &pixels.height);
+    helper = std::async(std::launch::async, alongside, pixels);
+  }
   device->renderer_ = SDL_CreateRenderer(device->window_, -1, options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  const std::string rendererError = device->renderer_ ? "" : SDL_GetError();
+  if (helper.valid()) helper.get();
   if (!options.driver.empty()) SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-  if (!device->renderer_) Fail("Cannot create a renderer for the window");
+  if (!device->renderer_) throw std::runtime_error("Cannot create a renderer for the window: " + rendererError);
   if (!options.driver.empty()) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(device->renderer_, &info) == 0 && options.driver != info.name)

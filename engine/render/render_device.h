@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,7 +40,15 @@ struct WindowOptions {
 class RenderDevice {
  public:
   // Throws std::runtime_error with SDL's reason when the window or renderer fails.
-  static std::unique_ptr<RenderDevice> OpenWindow(const WindowOptions& options);
+  //
+  // ALONGSIDE, when given, runs on a helper thread while the renderer is made, which on
+  // GL drivers is most of a window's start (the driver is loaded, its shaders built):
+  // work that needs no renderer (building the first scene) is done meanwhile. It gets
+  // the window's size in pixels, must not touch SDL's video, the window or anything
+  // this thread uses, and has finished when OpenWindow returns or throws; what it
+  // throws is thrown again here.
+  static std::unique_ptr<RenderDevice> OpenWindow(const WindowOptions& options,
+                                                  const std::function<void(SizeI windowPixels)>& alongside = {});
   // WIDTH × HEIGHT pixels, at least 1 × 1. Throws std::runtime_error if SDL fails.
   static std::unique_ptr<RenderDevice> OpenOffscreen(int width, int height);
   ~RenderDevice();

@@ -161,6 +161,8 @@ void RenderSystem::DrawEverything(bool preparing) {
 
 void RenderSystem::Render() {
   if (!device_ || (drawOnDemand_ && pendingShot_.empty())) return;
+  // A picture shows everything, images still being made included.
+  if (!pendingShot_.empty()) prepare_ = true;
   DrawFrame();
   if (!pendingShot_.empty()) {
     std::filesystem::path file;
@@ -177,7 +179,10 @@ bool RenderSystem::Screenshot(const std::filesystem::path& file) {
     return false;
   }
   bool redraw = drawOnDemand_ || !framePresented_ || !device_->Offscreen();
-  if (redraw) DrawFrame();
+  if (redraw) {
+    prepare_ = true;
+    DrawFrame();
+  }
   bool saved = device_->SaveScreenshot(file);
   if (redraw) {
     device_->Present();

@@ -382,7 +382,8 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
     if (!noted) pending_.push_back({key, &source, nullptr, {}});
     return {};
   }
-  if (std::optional<TextureRegion> stand = OtherSize(path)) {
+  std::optional<TextureRegion> stand = OtherSize(path);
+  if (stand || newInBackground_) {
     bool running = std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.key == key; });
     if (!running)
       jobs_.push_back({key, std::async(std::launch::async, [this, key, src = &source] {
@@ -390,7 +391,7 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
                          done.surface = MakeRaster(*src, key.path, key.longSide, done.error);
                          return done;
                        })});
-    return *stand;
+    return stand ? *stand : TextureRegion{};
   }
   std::string error;
   SDL_Surface* surface = MakeRaster(source, path, key.longSide, error);
@@ -407,7 +408,11 @@ void TextureCache::FinishPreparing() {
   FinishBackgroundWork();
   std::vector<Pending> work;
   work.swap(pending_);
-  if (work.empty()) return;
+  prepared_.clear();
+  if (work.empty()) {
+    if (disk_) disk_->DropReadAhead();
+    return;
+  }
   // Surfaces on the workers; textures only here, on the renderer's thread.
   std::atomic<std::size_t> next{0};
   auto rasterise = [&] {
@@ -420,7 +425,11 @@ void TextureCache::FinishPreparing() {
   for (unsigned i = 1; i < workers; ++i) threads.emplace_back(rasterise);
   rasterise();
   for (std::thread& t : threads) t.join();
-  for (Pending& p : work) AddRegion(p.key, SourceFor(p.key.path), p.surface, p.error);
+  for (Pending& p : work) {
+    if (p.surface && p.source->svg) prepared_.push_back({p.key.path, p.key.longSide});
+    AddRegion(p.key, SourceFor(p.key.path), p.surface, p.error);
+  }
+  if (disk_) disk_->DropReadAhead();
 }
 
 Vec2 TextureCache::NaturalSize(const std::string& path) {

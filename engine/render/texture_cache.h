@@ -71,15 +71,22 @@ class TextureCache {
   // when the file cannot be drawn. While preparing, an image not made yet gives an
   // empty region and is made by FinishPreparing. A new size of an image that has
   // another one (a zoom) is made on a worker thread while the other size stands in,
-  // so that no frame waits for the rasteriser; an image of no size yet is made at once.
+  // so that no frame waits for the rasteriser; an image of no size yet is made at once
+  // (or see SetNewImagesInBackground).
   TextureRegion GetRegion(const std::string& path, float widthPx = 0, float heightPx = 0);
+  // On: an image of no size yet is made on a worker thread too, and draws as nothing
+  // until it is ready, so that no frame waits for the rasteriser (window runs, where a
+  // creature seen for the first time would otherwise stall a frame). Off (the default):
+  // it is made at once, and every frame shows all it asks for (pictures, tests).
+  void SetNewImagesInBackground(bool on) { newInBackground_ = on; }
   // Off: every region is a texture of its own, as Get makes them (to compare the two).
   void SetAtlasEnabled(bool on);
   bool AtlasEnabled() const { return atlasEnabled_; }
   int AtlasPageCount() const { return atlas_ ? atlas_->PageCount() : 0; }
 
   // Between these two, GetRegion only notes the images it lacks; FinishPreparing then
-  // rasterises them all on worker threads and adds them in the order they were asked.
+  // rasterises them all on worker threads and adds them in the order they were asked,
+  // and drops what the disk cache read ahead that none of them took.
   void BeginPreparing();
   void FinishPreparing();
   // Waits for the sizes being made on workers and adds them (tests, shut-down).
@@ -91,6 +98,9 @@ class TextureCache {
   }
   // Rasters made by the rasteriser, not the disk cache, since the cache was made.
   int RasterisedCount() const { return rasterised_; }
+  // The SVG rasters the last FinishPreparing made or read, in the order asked (the
+  // disk cache's list of a first frame).
+  const std::vector<RasterDiskCache::Wanted>& PreparedRasters() const { return prepared_; }
 
   // The image's own size in pixels (an SVG's width and height, or its viewBox). A file
   // that cannot be read gives the fallback's size, after its one logged error.
@@ -157,9 +167,11 @@ class TextureCache {
   int maxRaster_ = kDefaultMaxRasterSize;
   bool atlasEnabled_ = true;
   bool preparing_ = false;
+  bool newInBackground_ = false;
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unordered_map<Key, TextureRegion, KeyHash> regions_;
   std::vector<Pending> pending_;
+  std::vector<RasterDiskCache::Wanted> prepared_;
   std::vector<Job> jobs_;
   std::shared_ptr<const RasterDiskCache> disk_;
   std::atomic<int> rasterised_{0};

@@ -174,6 +174,9 @@ std::optional<Settings::Value> Settings::Read(const std::string& key) const {
 
 void Settings::Write(const std::string& key, const Value& value) {
   if (!db_) return;
+  // Each write is a transaction synced to the disk, which on a busy disk stalls a frame
+  // for tens of milliseconds: a value that is already stored is not written again.
+  if (Read(key) == value) return;
   Statement q(db_, "INSERT OR REPLACE INTO settings (key, ivalue, svalue) VALUES (?1, ?2, ?3)");
   if (!q) {
     Log::Error(std::string("settings: cannot write '") + key + "': " + sqlite3_errmsg(db_));

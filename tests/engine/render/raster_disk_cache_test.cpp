@@ -8,6 +8,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/render_device.h"
 #include "engine/render/render_test_util.h"
@@ -139,3 +141,65 @@ TEST(RasterDiskCacheFolder, FollowsTheUsersCacheFolder) {
 }
 
 }  // namespace
+
+// What a prepared first frame rasterised is listed for the next start, which reads it
+// ahead: from memory, as long as the art is what it was.
+TEST_F(DiskCaching, AFirstFrameIsReadAheadByTheNextStartOfItsScene) {
+  device = RenderDevice::OpenOffscreen(64, 64);
+  device->Textures().SetDiskCache(disk);
+  device->Textures().BeginPreparing();
+  device->Textures().GetRegion(svg, 40, 40);
+  device->Textures().FinishPreparing();
+  const std::vector<RasterDiskCache::Wanted> wanted{{svg, 40}};
+  ASSERT_EQ(device->Textures().PreparedRasters(), wanted);
+  ASSERT_TRUE(disk->RememberFirstFrame("Dive", wanted));
+  EXPECT_EQ(disk->FirstFrame("Dive"), wanted);
+  EXPECT_TRUE(disk->FirstFrame("Dive2").empty());
+  EXPECT_TRUE(disk->FirstFrame("Di/ve").empty()) << "a name of its own, whatever its characters";
+
+  ASSERT_EQ(disk->ReadAhead("Dive"), 1);
+  fs::remove(Entry());
+  EXPECT_EQ(Start(), 0) << "taken from memory, not the disk";
+  EXPECT_TRUE(ShowsQuadrants());
+  EXPECT_EQ(Start(), 1) << "and taken once";
+
+  // Art changed after the read-ahead is drawn as it is now.
+  ASSERT_EQ(disk->ReadAhead("Dive"), 1);
+  std::string green = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+<rect x="0" y="0" width="40" height="40" fill="#00ff00"/></svg>)";
+  WriteAll(svg, green);
+  EXPECT_EQ(Start(), 1);
+  EXPECT_TRUE(Near(device->ReadPixels().At(42, 42), kGreen));
+  disk->DropReadAhead();
+}
+
+TEST_F(DiskCaching, ADamagedFirstFrameListReadsNothingAhead) {
+  ASSERT_EQ(Start(), 1);
+  ASSERT_TRUE(disk->RememberFirstFrame("Dive", {{svg, 40}}));
+  fs::path list;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "cache"))
+    if (entry.path().extension() == ".list") list = entry.path();
+  ASSERT_FALSE(list.empty());
+  const std::string good = ReadAll(list);
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"another header", "sheep first frame 0\n40 " + svg + "\n"},
+      {"no size", "sheep first frame 1\n" + svg + "\n"},
+      {"a size of 0", "sheep first frame 1\n0 " + svg + "\n"},
+      {"a huge size", "sheep first frame 1\n99999999 " + svg + "\n"},
+      {"no path", "sheep first frame 1\n40 \n"},
+      {"junk", std::string(300, '\xff')},
+  };
+  for (const auto& [name, text] : cases) {
+    SCOPED_TRACE(name);
+    WriteAll(list, text);
+    EXPECT_TRUE(disk->FirstFrame("Dive").empty());
+    EXPECT_EQ(disk->ReadAhead("Dive"), 0);
+  }
+  // A list naming a file that is gone, or a raster never stored, reads nothing either.
+  WriteAll(list, "sheep first frame 1\n40 " + (dir.path() / "gone.svg").string() + "\n48 " + svg + "\n");
+  EXPECT_EQ(disk->FirstFrame("Dive").size(), 2u);
+  EXPECT_EQ(disk->ReadAhead("Dive"), 0);
+  WriteAll(list, good);
+  EXPECT_EQ(disk->ReadAhead("Dive"), 1);
+}

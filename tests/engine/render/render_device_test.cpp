@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/data/data_error.h"
 #include "engine/render/render_test_util.h"
 #include "support/temp_dir.h"
 
@@ -317,6 +319,43 @@ TEST(RenderWindow, OpensAndReadsBackAFrame) {
   EXPECT_TRUE(device->Fullscreen());
   device->SetFullscreen(false);
   EXPECT_FALSE(device->Fullscreen());
+}
+
+}  // namespace
+
+namespace {
+
+WindowOptions SmallWindow() {
+  WindowOptions options;
+  options.title = "Sheep window test";
+  options.width = 320;
+  options.height = 240;
+  options.vsync = false;
+  return options;
+}
+
+TEST(RenderWindow, RunsWorkAlongsideTheRenderer) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/engine_tests";
+  const WindowOptions options = SmallWindow();
+  SizeI seen;
+  std::thread::id helper;
+  std::unique_ptr<RenderDevice> device = RenderDevice::OpenWindow(options, [&](SizeI pixels) {
+    seen = pixels;
+    helper = std::this_thread::get_id();
+  });
+  ASSERT_NE(device->Renderer(), nullptr);
+  EXPECT_EQ(seen, device->OutputSize()) << "the helper knew the window's size in pixels";
+  EXPECT_NE(helper, std::this_thread::get_id());
+  EXPECT_NE(helper, std::thread::id());
+}
+
+TEST(RenderWindow, PassesOnWhatTheWorkAlongsideThrows) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/engine_tests";
+  const WindowOptions options = SmallWindow();
+  EXPECT_THROW(RenderDevice::OpenWindow(options, [](SizeI) { throw DataError("scene.json", "/objects/0", "a name"); }),
+               DataError);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_test_util.h"
 #include "support/temp_dir.h"
@@ -150,6 +152,25 @@ TEST_F(AtlasDrawing, AnotherSizeIsMadeOnAWorkerWhileTheFirstStandsIn) {
   cache().GetRegion(quadrants, 20, 20);
   cache().DropTextures();
   EXPECT_EQ(cache().GetRegion(quadrants, 20, 20).rect.w, 24);
+}
+
+// A window's frames never wait for a raster: an image seen for the first time draws as
+// nothing until its worker is done, and then as itself.
+TEST_F(AtlasDrawing, InTheBackgroundANewImageIsMadeOnAWorkerToo) {
+  cache().SetNewImagesInBackground(true);
+  EXPECT_FALSE(cache().GetRegion(quadrants, 40, 40).Valid());
+  for (int i = 0; i < 3; ++i) cache().GetRegion(quadrants, 40, 40);
+  cache().FinishBackgroundWork();
+  EXPECT_EQ(cache().RasterisedCount(), 1) << "made once, however often asked";
+  TextureRegion made = cache().GetRegion(quadrants, 40, 40);
+  ASSERT_EQ(made.rect.w, 40);
+  device->DrawRegion(made, {64, 64}, {40, 40});
+  EXPECT_TRUE(Near(device->ReadPixels().At(54, 54), kRed));
+  // A file that cannot be drawn still ends as the checker, logged once.
+  LogCapture log;
+  cache().GetRegion((std::filesystem::path(quadrants).parent_path() / "missing.svg").string(), 40, 40);
+  cache().FinishBackgroundWork();
+  EXPECT_EQ(log.Count(LogLevel::Error, "missing.svg"), 1);
 }
 
 TEST_F(AtlasDrawing, RegionsAreCappedAtTheScreenAndFrameCountsSeeTheBatches) {
