@@ -128,6 +128,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer)
     : renderer_(renderer), rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
 
 TextureCache::~TextureCache() {
+  FinishStoring();
   for (Job& job : jobs_)
     if (SDL_Surface* s = job.result.get().surface) SDL_FreeSurface(s);
   if (rasterFormat_) SDL_FreeFormat(rasterFormat_);
@@ -278,7 +279,7 @@ const Texture& TextureCache::Get(const std::string& path, float widthPx, float h
 }
 
 SDL_Surface* TextureCache::MakeRaster(const Source& source, const std::string& path, int longSide,
-                                      std::string& error) {
+                                      std::string& error, bool* storeLater) {
   if (!source.svg) {
     SDL_Surface* image = IMG_Load(Resolve(path).c_str());
     if (!image) error = std::string("not a readable image: ") + IMG_GetError();
@@ -303,7 +304,10 @@ SDL_Surface* TextureCache::MakeRaster(const Source& source, const std::string& p
     surface = converted;
   }
   ++rasterised_;
-  if (disk_) disk_->Store(source.svgText, longSide, surface);
+  if (storeLater)
+    *storeLater = disk_ != nullptr;
+  else if (disk_)
+    disk_->Store(source.svgText, longSide, surface);
   return surface;
 }
 
@@ -327,7 +331,10 @@ void TextureCache::CollectJobs(bool wait) {
   }
 }
 
-void TextureCache::FinishBackgroundWork() { CollectJobs(true); }
+void TextureCache::FinishBackgroundWork() {
+  CollectJobs(true);
+  FinishStoring();
+}
 
 std::optional<TextureRegion> TextureCache::OtherSize(const std::string& path) const {
   for (const auto& [key, region] : regions_)
@@ -335,7 +342,8 @@ std::optional<TextureRegion> TextureCache::OtherSize(const std::string& path) co
   return std::nullopt;
 }
 
-TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error) {
+TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error,
+                                      bool keepSurface) {
   if (!surface) return TextureRegion::Whole(Failed(source, key.path, error));
   if (!atlas_) atlas_ = std::make_unique<SpriteAtlas>(renderer_);
   TextureRegion region = atlas_->Add(surface);
@@ -345,7 +353,7 @@ TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surfac
     atlas_->Clear();
     region = atlas_->Add(surface);
   }
-  SDL_FreeSurface(surface);
+  if (!keepSurface) SDL_FreeSurface(surface);
   if (!region.Valid())
     return TextureRegion::Whole(
         Failed(source, key.path, std::string("the renderer refused the atlas texture: ") + SDL_GetError()));
@@ -415,9 +423,12 @@ void TextureCache::FinishPreparing() {
   }
   // Surfaces on the workers; textures only here, on the renderer's thread.
   std::atomic<std::size_t> next{0};
+  // New rasters go to the disk cache after the frame has them: the frame does not
+  // wait for the writes.
   auto rasterise = [&] {
     for (std::size_t i = next++; i < work.size(); i = next++)
-      work[i].surface = MakeRaster(*work[i].source, work[i].key.path, work[i].key.longSide, work[i].error);
+      work[i].surface =
+          MakeRaster(*work[i].source, work[i].key.path, work[i].key.longSide, work[i].error, &work[i].storeLater);
   };
   unsigned workers = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), 8);
   workers = std::min<unsigned>(workers, static_cast<unsigned>(work.size()));
@@ -425,11 +436,25 @@ void TextureCache::FinishPreparing() {
   for (unsigned i = 1; i < workers; ++i) threads.emplace_back(rasterise);
   rasterise();
   for (std::thread& t : threads) t.join();
+  std::vector<Unstored> unstored;
   for (Pending& p : work) {
     if (p.surface && p.source->svg) prepared_.push_back({p.key.path, p.key.longSide});
-    AddRegion(p.key, SourceFor(p.key.path), p.surface, p.error);
+    if (p.surface && p.storeLater) unstored.push_back({p.source->svgText, p.key.longSide, p.surface});
+    AddRegion(p.key, SourceFor(p.key.path), p.surface, p.error, p.storeLater);
   }
   if (disk_) disk_->DropReadAhead();
+  if (!unstored.empty())
+    storing_.push_back(std::async(std::launch::async, [disk = disk_, unstored = std::move(unstored)] {
+      for (const Unstored& u : unstored) {
+        disk->Store(u.svgText, u.request, u.surface);
+        SDL_FreeSurface(u.surface);
+      }
+    }));
+}
+
+void TextureCache::FinishStoring() {
+  for (std::future<void>& f : storing_) f.get();
+  storing_.clear();
 }
 
 Vec2 TextureCache::NaturalSize(const std::string& path) {

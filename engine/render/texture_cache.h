@@ -89,7 +89,8 @@ class TextureCache {
   // and drops what the disk cache read ahead that none of them took.
   void BeginPreparing();
   void FinishPreparing();
-  // Waits for the sizes being made on workers and adds them (tests, shut-down).
+  // Waits for the sizes being made on workers and adds them, and for the disk cache's
+  // writes (tests, shut-down).
   void FinishBackgroundWork();
   // Rasters are read from, and written to, this cache (null: none).
   void SetDiskCache(std::shared_ptr<const RasterDiskCache> disk) {
@@ -142,6 +143,13 @@ class TextureCache {
     const Source* source;
     SDL_Surface* surface = nullptr;
     std::string error;
+    bool storeLater = false;
+  };
+  // A raster still to be written to the disk cache; the writer frees it.
+  struct Unstored {
+    std::string svgText;
+    int request;
+    SDL_Surface* surface;
   };
   struct Job {
     Key key;
@@ -155,9 +163,15 @@ class TextureCache {
   int RasterCap() const;
   int RasterLongSide(const Source& source, float widthPx, float heightPx, int cap) const;
   // A new raster of SOURCE (from the disk cache when it has one), or null with ERROR.
-  // Touches nothing of the cache but the counter: safe on worker threads.
-  SDL_Surface* MakeRaster(const Source& source, const std::string& path, int longSide, std::string& error);
-  TextureRegion AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error);
+  // Touches nothing of the cache but the counter: safe on worker threads. With
+  // STORELATER a new raster is not written to the disk cache; *STORELATER says whether
+  // it should be.
+  SDL_Surface* MakeRaster(const Source& source, const std::string& path, int longSide, std::string& error,
+                          bool* storeLater = nullptr);
+  // Frees SURFACE unless KEEPSURFACE.
+  TextureRegion AddRegion(const Key& key, Source& source, SDL_Surface* surface, const std::string& error,
+                          bool keepSurface = false);
+  void FinishStoring();
   // Adds what the workers have finished; WAIT: all of it.
   void CollectJobs(bool wait);
   // Another size of PATH already made, or nothing.
@@ -173,6 +187,7 @@ class TextureCache {
   std::vector<Pending> pending_;
   std::vector<RasterDiskCache::Wanted> prepared_;
   std::vector<Job> jobs_;
+  std::vector<std::future<void>> storing_;
   std::shared_ptr<const RasterDiskCache> disk_;
   std::atomic<int> rasterised_{0};
   // SDL shares one pixel format among its surfaces, counted, and frees it with the

@@ -150,6 +150,9 @@ TEST_F(DiskCaching, AFirstFrameIsReadAheadByTheNextStartOfItsScene) {
   device->Textures().BeginPreparing();
   device->Textures().GetRegion(svg, 40, 40);
   device->Textures().FinishPreparing();
+  // The prepared frame writes its new rasters after it has them.
+  device->Textures().FinishBackgroundWork();
+  ASSERT_TRUE(fs::exists(Entry()));
   const std::vector<RasterDiskCache::Wanted> wanted{{svg, 40}};
   ASSERT_EQ(device->Textures().PreparedRasters(), wanted);
   ASSERT_TRUE(disk->RememberFirstFrame("Dive", wanted));
