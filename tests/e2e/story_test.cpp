@@ -37,6 +37,8 @@ std::string StorySea(const TempDir& dir) {
   return "--assets " + sea.string();
 }
 
+// One scripted run of the chapter per process, before the first check; every check reads
+// its dumps (CMakeLists.txt runs the checks as one ctest test, so the chapter plays once).
 class StoryChapter1 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
