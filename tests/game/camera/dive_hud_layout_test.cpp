@@ -48,6 +48,12 @@ struct ScreenShape {
   eng::Rect safe;
 };
 
+// Desktop windows and phones, with their notches and home bars, from 4:3 to 20:9.
+constexpr ScreenShape kShapes[] = {
+    {1280, 720, {0, 0, 1280, 720}},    {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
+    {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},  {2048, 1536, {0, 40, 2048, 1456}},
+};
+
 bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
   constexpr float kSlack = 0.5f;  // half a pixel of rounding
   return inner.xMin() >= outer.xMin() - kSlack && inner.yMin() >= outer.yMin() - kSlack &&
@@ -58,11 +64,7 @@ bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
 bool Turns(const eng::GameObject& o) { return o.transform()->localAngle() != 0; }
 
 TEST_F(DiveHudLayoutTest, EveryHudElementLiesInsideTheSafeAreaAtEveryScreenSize) {
-  const ScreenShape shapes[] = {
-      {1280, 720, {0, 0, 1280, 720}},    {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
-      {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},  {2048, 1536, {0, 40, 2048, 1456}},
-  };
-  for (const ScreenShape& s : shapes) {
+  for (const ScreenShape& s : kShapes) {
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     SCOPED_TRACE(size);
     eng::Screen::SetSize(s.width, s.height);
@@ -106,11 +108,7 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
 // boxes must leave every control in view and in reach, and the submarine in the middle of
 // the screen in view, on phones and desktop windows alike.
 TEST_F(DiveHudLayoutTest, TheSpeechBoxesLeaveTheControlsAndTheSubmarineInView) {
-  const ScreenShape shapes[] = {
-      {1280, 720, {0, 0, 1280, 720}},    {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
-      {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},  {2048, 1536, {0, 40, 2048, 1456}},
-  };
-  for (const ScreenShape& s : shapes) {
+  for (const ScreenShape& s : kShapes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
     eng::Screen::SetSize(s.width, s.height);
     eng::Screen::SetSafeArea(s.safe);
