@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -77,6 +78,31 @@ std::uint64_t PixelHash(const void* bytes, std::size_t size) {
   std::uint64_t h = HashBytes(p + i, size - i, size);
   for (std::uint64_t v : lane) h = Mix(h ^ Mix(v));
   return h;
+}
+
+// Writes PIECES into FOLDER as FILE through a temporary file of this writer's own (two
+// runs, or two threads, may write one file at once) renamed over it, so that a reader
+// never sees half of one. False when it cannot be written.
+bool WriteByRename(const std::filesystem::path& folder, const std::filesystem::path& file,
+                   std::initializer_list<std::string_view> pieces) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  static std::atomic<unsigned> writes{0};
+  std::filesystem::path temp = file;
+  temp += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(writes++);
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (std::string_view piece : pieces) out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (!out.flush()) {
+      out.close();
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temp, ec);
+  return false;
 }
 
 }  // namespace
@@ -173,27 +199,9 @@ bool RasterDiskCache::Store(std::string_view svgText, int request, SDL_Surface* 
            PixelHash(pixels.data(), pixels.size())};
   if (packed != surface) SDL_FreeSurface(packed);
 
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  std::filesystem::path entry = EntryPath(svgText, request);
-  // A name of its own per writer: two runs, or two threads, may store one entry at once.
-  static std::atomic<unsigned> writes{0};
-  std::filesystem::path temp = entry;
-  temp += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(writes++);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, entry, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temp, ec);
-  return false;
+  return WriteByRename(folder_, EntryPath(svgText, request),
+                       {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+                        std::string_view(pixels.data(), pixels.size())});
 }
 
 std::filesystem::path RasterDiskCache::ListPath(const std::string& scene) const {
@@ -210,24 +218,7 @@ bool RasterDiskCache::RememberFirstFrame(const std::string& scene, const std::ve
   for (const Wanted& w : list)
     if (w.request > 0 && !w.path.empty() && w.path.find('\n') == std::string::npos)
       text += std::to_string(w.request) + ' ' + w.path + '\n';
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  const std::filesystem::path file = ListPath(scene);
-  std::filesystem::path temp = file;
-  temp += ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temp, ec);
-  return false;
+  return WriteByRename(folder_, ListPath(scene), {text});
 }
 
 std::vector<RasterDiskCache::Wanted> RasterDiskCache::FirstFrame(const std::string& scene) const {
