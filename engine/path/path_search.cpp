@@ -61,7 +61,8 @@ void PathSearch::Prepare(const GridGraph& graph) {
     const int step[8] = {1, -1, w, -w, w + 1, w - 1, 1 - w, -1 - w};
     moveTable_.resize(256 * 8);
     for (int mask = 0; mask < 256; ++mask)
-      for (int i = 0; i < 8; ++i) moveTable_[mask * 8 + i] = mask >> i & 1 ? step[i] : 0;
+      for (int i = 0; i < 8; ++i)
+        moveTable_[mask * 8 + i] = mask >> i & 1 ? step[i] * static_cast<std::ptrdiff_t>(sizeof(Node)) : 0;
   }
   buckets_.resize(kBuckets);
   if (inRing_ != 0)
@@ -155,7 +156,7 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
 
   Prepare(graph);
   Node* nodes = nodes_.data();
-  const int* moveTable = moveTable_.data();
+  const std::ptrdiff_t* moveTable = moveTable_.data();
   const std::uint64_t mark = Mark();
   nodes[start] = {mark, -1};
   bool reached = start == goal;
@@ -165,6 +166,7 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
     Push(MakeEntry(f, 0, Place(start, *startNode)), f);
   }
   Entry current;
+  int expanded = 0;
   while (!reached && Pop(current)) {
     const int node = NodeOf(current);
     const std::uint32_t costBits = CostBitsOf(current);
@@ -172,12 +174,12 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
     // Left behind when a cheaper way to its node turned up.
     if (here->reach != (mark | costBits)) continue;
     here->reach = mark;
-    ++out.expanded;
+    ++expanded;
     if (node == goal) {
       reached = true;
       break;
     }
-    if (out.expanded >= limit) {
+    if (expanded >= limit) {
       out.gaveUp = true;
       break;
     }
@@ -187,10 +189,10 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
     const int dy = static_cast<int>(static_cast<std::uint16_t>(place)) - goalPoint.y;
     // A move the mask forbids stays on the node itself, which is closed: eight steps
     // with no branch on the mask.
-    const int* moves = moveTable + masks[node] * 8;
+    const std::ptrdiff_t* moves = moveTable + masks[node] * 8;
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
-      Node& n = here[moves[i]];
+      Node& n = *reinterpret_cast<Node*>(reinterpret_cast<char*>(here) + moves[i]);
       const float g = base + kCost[i];
       const std::uint64_t word = mark | std::bit_cast<std::uint32_t>(g);
       if (word < n.reach) {
@@ -200,6 +202,7 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
       }
     }
   }
+  out.expanded = expanded;
   if (!reached) return false;
 
   chain_.clear();

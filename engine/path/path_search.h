@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -99,8 +100,8 @@ class PathSearch {
   float scale_ = kFinestScale;  // buckets per unit of estimate, for this grid
   int lowestBucket_ = 0;        // bucket number (estimate x scale_) of the lowest
   int inRing_ = 0;              // entries in the ring, skipped ones included
-  // Per neighbour mask, the index offset of each move, 0 for a forbidden one.
-  std::vector<int> moveTable_;
+  // Per neighbour mask, the byte offset in nodes_ of each move, 0 for a forbidden one.
+  std::vector<std::ptrdiff_t> moveTable_;
   int tableWidth_ = 0;
   std::vector<int> chain_;
 };
