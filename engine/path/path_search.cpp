@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 
 namespace eng {
@@ -13,8 +14,9 @@ constexpr float kDiagonal = 1.41421356f;
 
 // The octile distance across DX columns and DY rows.
 float Octile(int dx, int dy) {
-  float x = static_cast<float>(std::abs(dx));
-  float y = static_cast<float>(std::abs(dy));
+  // The same as converting the distance: a grid's side fits a float's mantissa.
+  float x = std::fabs(static_cast<float>(dx));
+  float y = std::fabs(static_cast<float>(dy));
   return x + y + (kDiagonal - 2.0f) * std::min(x, y);
 }
 
