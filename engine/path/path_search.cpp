@@ -14,7 +14,7 @@ constexpr float kDiagonal = 1.41421356f;
 
 // The octile distance across DX columns and DY rows.
 float Octile(int dx, int dy) {
-  // The same as converting the distance: a grid's side fits a float's mantissa.
+  // Converted first, the magnitude is the same float and cheaper to take.
   float x = std::fabs(static_cast<float>(dx));
   float y = std::fabs(static_cast<float>(dy));
   return x + y + (kDiagonal - 2.0f) * std::min(x, y);

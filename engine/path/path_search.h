@@ -43,9 +43,9 @@ struct PathResult {
 // keeps paths the shortest on the grid. Nodes come off the open list by estimate,
 // then by the larger cost so far, then by the lower row-major index, so the path
 // found is fully determined by the grid and the request. The search keeps its
-// buffers between calls: after the first search on a grid of a given size it
-// allocates nothing (given a PathResult that is reused too). Not for use from two
-// threads at once.
+// buffers between calls and allocates only when its open list needs more room than
+// earlier searches on a grid of that size did (given a PathResult that is reused too).
+// Not for use from two threads at once.
 class PathSearch {
  public:
   // Fills OUT and returns out.found. A start or end outside the grid, an unusable
