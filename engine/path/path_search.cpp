@@ -42,6 +42,7 @@ void PathSearch::Prepare(const GridGraph& graph) {
   auto n = static_cast<std::size_t>(graph.NodeCount());
   if (nodes_.size() != n) {
     nodes_.assign(n, Node{});
+    moves_.assign(n, 0);
     chain_.reserve(n);
     stamp_ = 0;
   }
@@ -150,17 +151,16 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
   const std::uint8_t* masks = graph.NeighbourMasks(clearance);
   static constexpr float kCost[8] = {1, 1, 1, 1, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
   // What a move adds to the low half of an entry: the node's index and its coordinates.
+  const int step[8] = {1, -1, width, -width, width + 1, width - 1, 1 - width, -1 - width};
   std::int64_t placeStep[8];
-  {
-    const int step[8] = {1, -1, width, -width, width + 1, width - 1, 1 - width, -1 - width};
-    for (int i = 0; i < 8; ++i) placeStep[i] = step[i] * (std::int64_t{1} << 32) + kGridMoveX[i] * 65536 + kGridMoveY[i];
-  }
+  for (int i = 0; i < 8; ++i) placeStep[i] = step[i] * (std::int64_t{1} << 32) + kGridMoveX[i] * 65536 + kGridMoveY[i];
 
   Prepare(graph);
   Node* nodes = nodes_.data();
   const std::ptrdiff_t* moveTable = moveTable_.data();
   const std::uint64_t mark = Mark();
-  nodes[start] = {mark, -1};
+  std::uint8_t* moves = moves_.data();
+  nodes[start].reach = mark;
   bool reached = start == goal;
   if (!reached) {
     const float f = Octile(startNode->x - goalPoint.x, startNode->y - goalPoint.y);
@@ -191,14 +191,15 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
     const int dy = static_cast<int>(static_cast<std::uint16_t>(place)) - goalPoint.y;
     // A move the mask forbids stays on the node itself, which is closed: eight steps
     // with no branch on the mask.
-    const std::ptrdiff_t* moves = moveTable + masks[node] * 8;
+    const std::ptrdiff_t* offsets = moveTable + masks[node] * 8;
 #pragma GCC unroll 8
     for (int i = 0; i < 8; ++i) {
-      Node& n = *reinterpret_cast<Node*>(reinterpret_cast<char*>(here) + moves[i]);
+      Node& n = *reinterpret_cast<Node*>(reinterpret_cast<char*>(here) + offsets[i]);
       const float g = base + kCost[i];
       const std::uint64_t word = mark | std::bit_cast<std::uint32_t>(g);
       if (word < n.reach) {
-        n = {word, node};
+        n.reach = word;
+        moves[node + step[i]] = static_cast<std::uint8_t>(i);
         const float f = g + Octile(dx + kGridMoveX[i], dy + kGridMoveY[i]);
         Push(MakeEntry(f, std::bit_cast<std::uint32_t>(g), place + static_cast<std::uint64_t>(placeStep[i])), f);
       }
@@ -208,7 +209,8 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
   if (!reached) return false;
 
   chain_.clear();
-  for (int n = goal; n != -1; n = nodes_[n].parent) chain_.push_back(n);
+  for (int n = goal; n != start; n -= step[moves[n]]) chain_.push_back(n);
+  chain_.push_back(start);
   std::reverse(chain_.begin(), chain_.end());
 
   const Vec2 endPoint = endSnapped ? graph.NodeCentre(goalPoint) : request.end;

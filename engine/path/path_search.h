@@ -61,7 +61,6 @@ class PathSearch {
     // larger word than any it could be given, and one comparison tells whether a new cost
     // improves on the old. A closed node holds a cost of 0, which nothing improves on.
     std::uint64_t reach = ~std::uint64_t{0};
-    int parent = -1;
   };
   // An open-list entry in one integer, ordered as it is to come off the list: the
   // estimate's bits, the complement of the cost's bits, the node's index and its
@@ -95,6 +94,9 @@ class PathSearch {
 
   std::uint32_t stamp_ = 0;
   std::vector<Node> nodes_;
+  // Per node, the move (kGridMoveX/Y) that reached it at its cost: beside the nodes, so
+  // that they stay small.
+  std::vector<std::uint8_t> moves_;
   std::vector<std::vector<Entry>> buckets_;
   std::vector<Entry> lowest_;
   float scale_ = kFinestScale;  // buckets per unit of estimate, for this grid
