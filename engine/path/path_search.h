@@ -68,14 +68,14 @@ class PathSearch {
   // find its place.
   __extension__ using Entry = unsigned __int128;
   // The open list: a ring of buckets, each holding the entries whose estimate falls in
-  // one slice of a unit (a 64th on grids of ordinary size), and beside it the lowest
+  // one slice of a unit (a 16th on grids of ordinary size), and beside it the lowest
   // bucket, kept in order with the smallest entry last. A step changes the estimate by 0
   // to 2 sqrt 2 (the octile estimate is consistent), so every open entry lies within
   // kBuckets slices of the lowest. The others are merely appended to and sorted when they
   // become the lowest; a step that keeps the estimate lands on top of the lowest. An
   // entry whose node has since got a cheaper cost is left behind and skipped.
-  static constexpr float kFinestScale = 64;
-  static constexpr int kBuckets = 256;
+  static constexpr float kFinestScale = 16;
+  static constexpr int kBuckets = 64;
 
   void Prepare(const GridGraph& graph);
   int BucketOf(float f) const { return static_cast<int>(f * scale_); }
