@@ -153,7 +153,8 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
   // What a move adds to the low half of an entry: the node's index and its coordinates.
   const int step[8] = {1, -1, width, -width, width + 1, width - 1, 1 - width, -1 - width};
   std::int64_t placeStep[8];
-  for (int i = 0; i < 8; ++i) placeStep[i] = step[i] * (std::int64_t{1} << 32) + kGridMoveX[i] * 65536 + kGridMoveY[i];
+  for (int i = 0; i < 8; ++i)
+    placeStep[i] = step[i] * (std::int64_t{1} << kNodeShift) + (std::int64_t{i} << 32) + kGridMoveX[i] * 65536 + kGridMoveY[i];
 
   Prepare(graph);
   Node* nodes = nodes_.data();
@@ -176,6 +177,7 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
     // Left behind when a cheaper way to its node turned up.
     if (here->reach != (mark | costBits)) continue;
     here->reach = mark;
+    moves[node] = MoveOf(current);
     ++expanded;
     if (node == goal) {
       reached = true;
@@ -186,7 +188,7 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
       break;
     }
     const float base = std::bit_cast<float>(costBits);
-    const auto place = static_cast<std::uint64_t>(current);
+    const auto place = static_cast<std::uint64_t>(current) & ~(std::uint64_t{7} << 32);
     const int dx = static_cast<int>(static_cast<std::uint16_t>(place >> 16)) - goalPoint.x;
     const int dy = static_cast<int>(static_cast<std::uint16_t>(place)) - goalPoint.y;
     // A move the mask forbids stays on the node itself, which is closed: eight steps
@@ -199,7 +201,6 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
       const std::uint64_t word = mark | std::bit_cast<std::uint32_t>(g);
       if (word < n.reach) {
         n.reach = word;
-        moves[node + step[i]] = static_cast<std::uint8_t>(i);
         const float f = g + Octile(dx + kGridMoveX[i], dy + kGridMoveY[i]);
         Push(MakeEntry(f, std::bit_cast<std::uint32_t>(g), place + static_cast<std::uint64_t>(placeStep[i])), f);
       }
@@ -238,8 +239,8 @@ PathSearch::Entry PathSearch::MakeEntry(float f, std::uint32_t costBits, std::ui
 }
 
 std::uint64_t PathSearch::Place(int node, GridPoint at) {
-  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(node)) << 32 | static_cast<std::uint64_t>(at.x) << 16 |
-         static_cast<std::uint64_t>(at.y);
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(node)) << kNodeShift |
+         static_cast<std::uint64_t>(at.x) << 16 | static_cast<std::uint64_t>(at.y);
 }
 
 }  // namespace eng

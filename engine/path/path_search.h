@@ -63,9 +63,10 @@ class PathSearch {
     std::uint64_t reach = ~std::uint64_t{0};
   };
   // An open-list entry in one integer, ordered as it is to come off the list: the
-  // estimate's bits, the complement of the cost's bits, the node's index and its
-  // coordinates. One comparison ranks two entries, and the node needs no division to
-  // find its place.
+  // estimate's bits, the complement of the cost's bits, the node's index, the move that
+  // reached it at that cost and its coordinates (no two entries share a node and a
+  // cost, so the last two never decide). One comparison ranks two entries, and the node
+  // needs no division to find its place.
   __extension__ using Entry = unsigned __int128;
   // The open list: a ring of buckets, each holding the entries whose estimate falls in
   // one slice of a unit (a 16th on grids of ordinary size), and beside it the lowest
@@ -74,6 +75,8 @@ class PathSearch {
   // kBuckets slices of the lowest. The others are merely appended to and sorted when they
   // become the lowest; a step that keeps the estimate lands on top of the lowest. An
   // entry whose node has since got a cheaper cost is left behind and skipped.
+  static constexpr int kNodeShift = 35;
+  static_assert(GridGraph::kMaxNodes <= std::int64_t{1} << (64 - kNodeShift), "a node index fits its entry");
   static constexpr float kFinestScale = 16;
   static constexpr int kBuckets = 64;
 
@@ -83,7 +86,8 @@ class PathSearch {
   static Entry MakeEntry(float f, std::uint32_t costBits, std::uint64_t place);
   // The low half of an entry.
   static std::uint64_t Place(int node, GridPoint at);
-  static int NodeOf(Entry entry) { return static_cast<int>(static_cast<std::uint32_t>(entry >> 32)); }
+  static int NodeOf(Entry entry) { return static_cast<int>(static_cast<std::uint64_t>(entry) >> kNodeShift); }
+  static std::uint8_t MoveOf(Entry entry) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(entry) >> 32 & 7); }
   static std::uint32_t CostBitsOf(Entry entry) { return ~static_cast<std::uint32_t>(entry >> 64); }
   void Push(Entry entry, float f);
   void InsertLowest(Entry entry);
@@ -94,8 +98,8 @@ class PathSearch {
 
   std::uint32_t stamp_ = 0;
   std::vector<Node> nodes_;
-  // Per node, the move (kGridMoveX/Y) that reached it at its cost: beside the nodes, so
-  // that they stay small.
+  // Per closed node, the move (kGridMoveX/Y) that reached it at its cost: beside the
+  // nodes, so that they stay small.
   std::vector<std::uint8_t> moves_;
   std::vector<std::vector<Entry>> buckets_;
   std::vector<Entry> lowest_;
