@@ -76,14 +76,14 @@ void PathSearch::Prepare(const GridGraph& graph) {
 
 inline void PathSearch::Push(Entry entry, float f) {
   const int bucket = BucketOf(f);
-  if (bucket > lowestBucket_) {
+  if (bucket > lowestBucket_) [[likely]] {
     assert(bucket - lowestBucket_ < kBuckets && "an estimate beyond the ring of buckets");
     buckets_[bucket & (kBuckets - 1)].push_back(entry);
     ++inRing_;
   } else if (lowest_.empty() || entry < lowest_.back()) {
     // Mostly a step that keeps the estimate: the deepest entry yet.
     lowest_.push_back(entry);
-  } else {
+  } else [[unlikely]] {
     InsertLowest(entry);
   }
 }
