@@ -150,7 +150,8 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
   const int limit = request.maxExpanded > 0 ? request.maxExpanded : graph.NodeCount();
   const std::uint8_t* masks = graph.NeighbourMasks(clearance);
   static constexpr float kCost[8] = {1, 1, 1, 1, kDiagonal, kDiagonal, kDiagonal, kDiagonal};
-  // What a move adds to the low half of an entry: the node's index and its coordinates.
+  // What a move adds to the low half of an entry whose move bits are clear: the step of
+  // the index, the move itself and the steps of the coordinates.
   const int step[8] = {1, -1, width, -width, width + 1, width - 1, 1 - width, -1 - width};
   std::int64_t placeStep[8];
   for (int i = 0; i < 8; ++i)
@@ -161,6 +162,7 @@ bool PathSearch::Find(const GridGraph& graph, const PathRequest& request, PathRe
   const std::ptrdiff_t* moveTable = moveTable_.data();
   const std::uint64_t mark = Mark();
   std::uint8_t* moves = moves_.data();
+  // The start holds a cost of 0, so nothing reopens it.
   nodes[start].reach = mark;
   bool reached = start == goal;
   if (!reached) {
