@@ -69,13 +69,17 @@ float Transform::angle() const { return parent_ ? parent_->angle() + localAngle_
 void Transform::SetAngle(float worldDegrees) { SetLocalAngle(parent_ ? worldDegrees - parent_->angle() : worldDegrees); }
 
 void Transform::SetLocalAngle(float degrees) {
-  // Keep angles in (-360, 360) so long spins do not lose precision.
-  float angle = std::fmod(degrees, 360.0f);
-  if (std::bit_cast<std::uint32_t>(angle) != std::bit_cast<std::uint32_t>(localAngle_)) {
-    localAngle_ = angle;
-    float r = angle * Mathf::Deg2Rad;
-    cos_ = std::cos(r);
-    sin_ = std::sin(r);
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  // Physics puts every body's angle back at every step, mostly unchanged.
+  if (bits(degrees) != bits(localAngle_)) {
+    // Keep angles in (-360, 360) so long spins do not lose precision.
+    float angle = std::fmod(degrees, 360.0f);
+    if (bits(angle) != bits(localAngle_)) {
+      localAngle_ = angle;
+      float r = angle * Mathf::Deg2Rad;
+      cos_ = std::cos(r);
+      sin_ = std::sin(r);
+    }
   }
   Changed();
 }
