@@ -87,15 +87,17 @@ class Crowd {
     if (!(radius > 0) || byCell_.empty()) return push;
     const float reach = radius + previousReach_;
     const std::int64_t x0 = Coord(at.x - reach), x1 = Coord(at.x + reach);
-    int looked = 0;
+    int looked = 0, minded = 0;
     // Cells are looked at row by row, and along a row from left to right.
-    for (std::int64_t y = Coord(at.y - reach), y1 = Coord(at.y + reach); y <= y1 && looked < kMaxLook; ++y) {
+    for (std::int64_t y = Coord(at.y - reach), y1 = Coord(at.y + reach);
+         y <= y1 && looked < kMaxLook && minded < kMaxMind; ++y) {
       auto [it, end] = Row(y, x0, x1);
-      for (; it != end && looked < kMaxLook; ++it, ++looked) {
+      for (; it != end && looked < kMaxLook && minded < kMaxMind; ++it, ++looked) {
         if (it->agent == agent) continue;
         Vec2 away = at - it->at;
         float touch = radius + it->radius, sqr = away.SqrLength();
         if (sqr >= touch * touch) continue;
+        ++minded;
         float d = std::sqrt(sqr);
         Vec2 dir = d > 1e-4f ? away / d : Vec2{agent < it->agent ? 1.0f : -1.0f, 0.0f};
         push = push + dir * ((touch - d) / kSeparateIn);
@@ -106,11 +108,15 @@ class Crowd {
   }
 
  private:
-  // In a packed shoal an agent minds this many others at most, so a step's cost
-  // stays linear in the crowd.
-  static constexpr int kMaxLook = 24;
-  // Overlaps are undone over this many seconds.
-  static constexpr float kSeparateIn = 0.25f;
+  // In a packed shoal an agent minds this many others it overlaps at most, and looks
+  // at this many in all, so that a step's cost stays linear in the crowd. The first
+  // limit is on those it overlaps: one that stopped looking among near neighbours it
+  // does not touch would miss those it does, and a growing shoal would pack ever tighter.
+  static constexpr int kMaxMind = 24;
+  static constexpr int kMaxLook = 96;
+  // Overlaps are undone over this many seconds: soon enough that a crowd pressing
+  // after one target stays loose.
+  static constexpr float kSeparateIn = 0.1f;
   // Side of a cell of the crowd's grid, in world units: about a fish across, so a
   // packed crowd gives each agent few neighbours to look at.
   static constexpr float kCell = 1.0f;
