@@ -101,8 +101,9 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// The CPU time of the benchmark's own thread per frame (the game's and SDL's work),
-// beside the process's CPU time that the benchmarks report (llvmpipe's threads too).
+// The CPU time of the benchmark's own thread per frame (the game's and SDL's work,
+// llvmpipe's binning included), beside the process's CPU time that the benchmarks
+// report (llvmpipe's rasterising threads too).
 class MainThreadCpu {
  public:
   explicit MainThreadCpu(benchmark::State& state) : state_(state), start_(ThreadCpuSeconds()) {}
@@ -110,6 +111,8 @@ class MainThreadCpu {
     state_.counters["mainThreadCpuMs"] =
         benchmark::Counter((ThreadCpuSeconds() - start_) * 1e3, benchmark::Counter::kAvgIterations);
   }
+  MainThreadCpu(const MainThreadCpu&) = delete;
+  MainThreadCpu& operator=(const MainThreadCpu&) = delete;
 
  private:
   benchmark::State& state_;
