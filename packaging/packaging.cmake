@@ -40,15 +40,19 @@ foreach(size ${SHEEP_ICON_SIZES})
   list(APPEND generated ${png})
 endforeach()
 
-# Games take section 6 of the manual. gzip -n keeps the package the same from build to build.
+# Games take section 6 of the manual. gzip -n and a date taken from the sources (see
+# man_page.cmake) keep the package the same from build to build. The date can move with a
+# new commit alone, so the page is looked at on every build (and rewritten only when it differs).
 set(manpage ${SHEEP_GENERATED_DIR}/sheep.6)
-add_custom_command(OUTPUT ${manpage}.gz
-  COMMAND ${HELP2MAN} --no-info --section=6 "--name=${CPACK_PACKAGE_DESCRIPTION_SUMMARY}"
-          --include=${SHEEP_PACKAGING_DIR}/sheep.h2m --output=${manpage} $<TARGET_FILE:sheep>
-  COMMAND ${GZIP} -9nf ${manpage}
-  DEPENDS sheep ${SHEEP_PACKAGING_DIR}/sheep.h2m
+add_custom_target(sheep_man_page ALL
+  COMMAND ${CMAKE_COMMAND} -D SHEEP=$<TARGET_FILE:sheep> -D HELP2MAN=${HELP2MAN} -D GZIP=${GZIP}
+          -D SOURCE_DIR=${CMAKE_SOURCE_DIR} -D INCLUDE=${SHEEP_PACKAGING_DIR}/sheep.h2m
+          "-D NAME=${CPACK_PACKAGE_DESCRIPTION_SUMMARY}" -D OUTPUT=${manpage} -P ${SHEEP_PACKAGING_DIR}/man_page.cmake
+  BYPRODUCTS ${manpage}.gz
+  DEPENDS ${SHEEP_PACKAGING_DIR}/sheep.h2m ${SHEEP_PACKAGING_DIR}/man_page.cmake
   COMMENT "Writing the man page from sheep --help"
   VERBATIM)
+add_dependencies(sheep_man_page sheep)
 install(FILES ${manpage}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 set(changelog ${SHEEP_GENERATED_DIR}/changelog.gz)
@@ -56,7 +60,7 @@ add_custom_command(OUTPUT ${changelog}
   COMMAND ${GZIP} -9nc ${SHEEP_PACKAGING_DIR}/changelog > ${changelog}
   DEPENDS ${SHEEP_PACKAGING_DIR}/changelog)
 install(FILES ${changelog} ${SHEEP_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sheep)
-list(APPEND generated ${manpage}.gz ${changelog})
+list(APPEND generated ${changelog})
 add_custom_target(sheep_package_files ALL DEPENDS ${generated})
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -161,14 +161,15 @@ SubscriptionId EventBus::Subscribe(const std::string& name, std::function<void(G
 bool EventBus::Unsubscribe(const std::string& name, SubscriptionId id) { return Remove(name, {}, {}, id); }
 
 bool EventBus::Remove(const std::string& name, Handle owner, const MethodKey& method, SubscriptionId id) {
-  if (!FindDefinition(name)) {
-    Log::Error("cannot unsubscribe from event '" + name + "': it is not declared");
-    return false;
-  }
   State& s = Shared();
   auto it = s.lists.find(name);
+  // A name subscribed to while it was declared is released even when a new table (a live
+  // reload) no longer declares it: its subscribers are going, nothing is wrong with them.
   if (it == s.lists.end()) {
-    Log::Warning("cannot unsubscribe from event '" + name + "': nothing has subscribed to it");
+    if (!FindDefinition(name))
+      Log::Error("cannot unsubscribe from event '" + name + "': it is not declared");
+    else
+      Log::Warning("cannot unsubscribe from event '" + name + "': nothing has subscribed to it");
     return false;
   }
   const State::List& list = *it->second;

@@ -68,7 +68,9 @@ class EventBus {
     return Add(name, priority, owner->GetHandle(), KeyOf(method), std::move(call)) != 0;
   }
   // Removes the first subscription of NAME that calls METHOD of OWNER. Logs a warning
-  // when nothing has ever subscribed to NAME; returns whether one was removed.
+  // when nothing has ever subscribed to NAME, an error when it was never declared; a
+  // name that a newer table no longer declares still gives up its subscriptions
+  // quietly. Returns whether one was removed.
   template <class C, class M>
   static bool Unsubscribe(const std::string& name, C* owner, void (M::*method)(GameEvent&)) {
     static_assert(std::is_base_of_v<Object, C> && std::is_base_of_v<M, C>);

@@ -13,7 +13,8 @@ class TetrisSlot;
 // A world item that the submarine can take into its main grid (the grid tagged
 // "PlayerInventory"). In a scene without that grid the item removes itself at once.
 // An item the generator made leaves the sea through its cell link (MonstrCellManager),
-// carrying its mission step into the grid.
+// carrying its mission step into the grid; a mission item (a step with its work piece)
+// opens the inventory panel of the dialogue manager (tagged "UI_Manager") as it arrives.
 class collectable : public eng::Component {
  public:
   eng::Vec3 posToGo;

@@ -59,6 +59,8 @@ void PlayerControl::Awake() {
 void PlayerControl::OnPlayerAction(const eng::CallbackContext&) { Execute(); }
 
 void PlayerControl::Execute() {
+  // A paused dive stands still: the key and the act button take nothing meanwhile.
+  if (eng::Time::timeScale <= 0) return;
   const size_t n = WhatToCollect.size();
   if (n == 0) return;
   // Picking up may change the list (a destroyed item leaving reach): offer a copy.

@@ -53,7 +53,8 @@ class PlayerControl : public Entity {
   std::vector<eng::Ref<collectable>> WhatToCollect;
 
   // The act action ("Main"/"PlayerAction" performed): offers every item within reach
-  // to the main grid once, in list order, then empties the list.
+  // to the main grid once, in list order, then empties the list; nothing while the
+  // time flow is stopped (the pause).
   void Execute();
 
   // Takes DAMAGE lives; below 0 the submarine dies of the cause its contacts decide.

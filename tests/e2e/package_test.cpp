@@ -111,4 +111,72 @@ TEST_F(Package, TheUnpackedGameRunsOnItsInstalledFiles) {
   EXPECT_NE(check.output.find(data.lexically_normal().string()), std::string::npos) << check.output;
 }
 
+// The man page is dated from the sources, never from the day of the build: the same
+// sources and settings give the same bytes.
+class ManPage : public ::testing::Test {
+ protected:
+  // Writes the page into the temporary folder from SOURCE (a source tree with its
+  // changelog) with the environment ENV before the command; returns its .TH line.
+  Shell Write(const std::string& env, const fs::path& source) {
+    const std::string tree = std::string(SHEEP_ASSETS_DIR) + "/..";
+    Shell s = RunIn(dir_.path(), "env -u SOURCE_DATE_EPOCH " + env + " cmake -D SHEEP=" SHEEP_BINARY_DIR "/sheep" +
+                                     " -D HELP2MAN=help2man -D GZIP=gzip -D SOURCE_DIR=" + source.string() +
+                                     " -D INCLUDE=" + tree + "/packaging/sheep.h2m \"-D NAME=a game\" -D OUTPUT=" +
+                                     (dir_.path() / "sheep.6").string() + " -P " + tree + "/packaging/man_page.cmake" +
+                                     " && zcat sheep.6.gz | grep '^.TH'");
+    return s;
+  }
+  std::string Bytes() {
+    std::ifstream in(dir_.path() / "sheep.6.gz", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  TempDir dir_;
+};
+
+TEST_F(ManPage, IsDatedFromSourceDateEpochTheLastCommitOrTheChangelog) {
+  // A tree that is no git checkout, with a changelog of its own.
+  const fs::path plain = dir_.path() / "plain";
+  fs::create_directories(plain / "packaging");
+  std::ofstream(plain / "packaging/changelog") << "sheep (0.1.0) unstable; urgency=medium\n\n  * First.\n\n"
+                                                  " -- Sheep maintainers <m@example.org>  Tue, 01 Jun 2021 12:00:00 +0000\n";
+  struct Case {
+    const char* env;
+    const char* month;
+  };
+  const Case cases[] = {
+      {"SOURCE_DATE_EPOCH=1577836800", "\"January 2020\""},
+      {"", "\"June 2021\""},
+      {"LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8", "\"June 2021\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    Shell page = Write(c.env, plain);
+    ASSERT_EQ(page.code, 0) << page.output;
+    EXPECT_NE(page.output.find(c.month), std::string::npos) << page.output;
+    const std::string first = Bytes();
+    ASSERT_EQ(Write(c.env, plain).code, 0);
+    EXPECT_EQ(Bytes(), first) << "the same page, byte for byte";
+  }
+
+  Shell bad = Write("SOURCE_DATE_EPOCH=yesterday", plain);
+  EXPECT_NE(bad.code, 0);
+  EXPECT_NE(bad.output.find("the date of SOURCE_DATE_EPOCH must be seconds since 1970"), std::string::npos)
+      << bad.output;
+  EXPECT_NE(bad.output.find("found 'yesterday'"), std::string::npos) << bad.output;
+
+  // In a git checkout (when git is there), the last commit's month.
+  const fs::path tree = fs::path(SHEEP_ASSETS_DIR).parent_path();
+  Shell commit = RunIn(dir_.path(), "git -C " + tree.string() + " log -1 --format=%ct");
+  if (commit.code != 0) GTEST_SKIP() << "not a git checkout: " << commit.output;
+  Shell month = RunIn(dir_.path(), "LC_ALL=C date -u -d @" + commit.output.substr(0, commit.output.find('\n')) +
+                                       " '+\"%B %Y\"'");
+  ASSERT_EQ(month.code, 0) << month.output;
+  Shell page = Write("", tree);
+  ASSERT_EQ(page.code, 0) << page.output;
+  EXPECT_NE(page.output.find(month.output.substr(0, month.output.find('\n'))), std::string::npos)
+      << page.output << " for " << month.output;
+}
+
 }  // namespace

@@ -37,6 +37,8 @@ std::string StorySea(const TempDir& dir) {
   return "--assets " + sea.string();
 }
 
+// One scripted run of the chapter per process, before the first check; every check reads
+// its dumps (CMakeLists.txt runs the checks as one ctest test, so the chapter plays once).
 class StoryChapter1 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -98,6 +100,11 @@ class StoryChapter1 : public ::testing::Test {
     return Shown(state, panel, "MissionPanels") ? Text(state, "Description", panel) : "";
   }
   static const json* Sub(const json& state) { return Object(state, "Light1"); }
+  // The inventory screen is open: its panel on the screen, the dive's HUD hidden.
+  static bool BagOpen(const json& state) {
+    const json* panel = Component(Object(state, "Panel", "InventoryScreen"), "RectTransform");
+    return panel && (*panel)["anchoredPosition"] == json::array({0, 0}) && !Shown(state, "HUD");
+  }
 
   static TempDir* dir_;
   static int code_;
@@ -121,9 +128,11 @@ TEST_F(StoryChapter1, TheBriefingSwitchesTheHudOnPieceByPiece) {
 
 // GetThere with StopMoving: the submarine is held on the gate's point, and the dialogue
 // goes on at the step's node; then the expedition's barrel dragged into the fuel grid
-// completes the Employ step and the first mission.
+// completes the Employ step and the first mission. The barrel taken opens the bag by itself.
 TEST_F(StoryChapter1, TheGateHoldsTheSubmarineAndTheBarrelInTheFuelGridEndsTheFirstMission) {
-  const json gate = Dump("story_gate"), barrel = Dump("story_barrel");
+  const json gate = Dump("story_gate"), taken = Dump("story_barrel_taken"), barrel = Dump("story_barrel");
+  EXPECT_FALSE(BagOpen(gate));
+  EXPECT_TRUE(BagOpen(taken));
   EXPECT_EQ(Done(gate), "10 00 000 0");
   ASSERT_NE(Sub(gate), nullptr);
   EXPECT_NEAR((*Sub(gate))["position"][0].get<float>(), 5, 0.01f);
@@ -140,6 +149,7 @@ TEST_F(StoryChapter1, TheCaseIsTakenAndTheBuoyDeliveredToItsMark) {
   const json taken = Dump("story_case"), delivered = Dump("story_buoy");
   EXPECT_EQ(Done(taken), "11 10 000 0");
   EXPECT_EQ(NpcLine(taken), "Приборы целы! Спасибо, капитан.");
+  EXPECT_TRUE(BagOpen(taken)) << "the case arrives in the bag before the player's eyes";
   EXPECT_EQ(Done(delivered), "11 11 000 0");
   EXPECT_EQ(Panel(delivered, "MissionComplete"), "Вы завершили миссию: Потерянные приборы");
 }

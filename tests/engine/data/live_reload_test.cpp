@@ -10,6 +10,7 @@
 #include "engine/data/instantiate.h"
 #include "engine/data/template_library.h"
 #include "engine/data/type_registry.h"
+#include "engine/events/event_bus.h"
 #include "engine/hud/event_system.h"
 #include "engine/hud/reload_panel.h"
 #include "support/engine_fixture.h"
@@ -48,6 +49,16 @@ class Goods : public Component {
   int weight = 0;
 };
 SHEEP_COMPONENT(Goods, [](TypeBuilder<Goods>& t) { t.Field("weight", &Goods::weight); });
+
+// Rings while its event arrives; subscribes when made and unsubscribes when it goes.
+class Bell : public Component {
+ public:
+  int rung = 0;
+  void Ring(GameEvent&) { ++rung; }
+  void Awake() override { EventBus::Subscribe("OnOpen", this, &Bell::Ring); }
+  void OnDestroy() override { EventBus::Unsubscribe("OnOpen", this, &Bell::Ring); }
+};
+SHEEP_COMPONENT(Bell, [](TypeBuilder<Bell>&) {});
 
 std::string ShopScene(int shelves) {
   return R"({"objects": [{"name": "Shop", "components": [{"type": "Shop", "shelves": )" + std::to_string(shelves) +
@@ -215,6 +226,49 @@ TEST_F(LiveReloads, TheErrorPanelShowsAFailureUntilAGoodReloadATapOrItsTime) {
   Frames(1);
   EventSystem::Get().PointerUp(0, {5, 5});
   EXPECT_FALSE(panel.Shown()) << "a tap";
+}
+
+// An event deleted from the definitions together with its subscribers: the old scene's
+// subscribers let go without a word. A subscriber the new scene still has is refused by
+// one line that names the event, and goes quietly too.
+TEST_F(LiveReloads, AnEventDeletedFromTheDefinitionsReleasesItsSubscribersQuietly) {
+  WriteAsset("data/events.json", R"({"events": [{"name": "OnOpen"}, {"name": "OnClose"}]})");
+  EventBus::LoadDefinitions();
+  WriteAsset("scenes/Shop.json", R"({"objects": [{"name": "Door", "components": [{"type": "Bell"}]}]})");
+  ASSERT_TRUE(engine().ReloadNow()) << engine().lastReload().error;
+  ASSERT_EQ(EventBus::SubscriberCount("OnOpen"), 1);
+
+  struct Case {
+    const char* scene;
+    int refused;  // "cannot subscribe" lines of the new scene
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "Shop", "components": [{"type": "Shop", "shelves": 3}]}]})", 0},
+      {R"({"objects": [{"name": "Door", "components": [{"type": "Bell"}]}]})", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    WriteAsset("data/events.json", R"({"events": [{"name": "OnOpen"}, {"name": "OnClose"}]})");
+    WriteAsset("scenes/Shop.json", R"({"objects": [{"name": "Door", "components": [{"type": "Bell"}]}]})");
+    ASSERT_TRUE(engine().ReloadNow()) << engine().lastReload().error;
+    WriteAsset("data/events.json", R"({"events": [{"name": "OnClose"}]})");
+    WriteAsset("scenes/Shop.json", c.scene);
+    LogCapture log;
+    ASSERT_TRUE(engine().ReloadNow()) << engine().lastReload().error;
+    EXPECT_EQ(log.Count(LogLevel::Warning, "unsubscribe"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "unsubscribe"), 0);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot subscribe to event 'OnOpen': it is not declared"), c.refused);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.refused);
+    EXPECT_EQ(EventBus::SubscriberCount("OnOpen"), 0);
+
+    // Declared again, the name has no subscriber left over from the old scenes.
+    WriteAsset("data/events.json", R"({"events": [{"name": "OnOpen"}, {"name": "OnClose"}]})");
+    WriteAsset("scenes/Shop.json", ShopScene(3));
+    log.Clear();
+    ASSERT_TRUE(engine().ReloadNow()) << engine().lastReload().error;
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(EventBus::SubscriberCount("OnOpen"), 0);
+  }
 }
 
 }  // namespace

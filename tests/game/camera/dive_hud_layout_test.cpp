@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/transform.h"
@@ -45,6 +48,12 @@ struct ScreenShape {
   eng::Rect safe;
 };
 
+// Desktop windows and phones, with their notches and home bars, from 4:3 to 20:9.
+constexpr ScreenShape kShapes[] = {
+    {1280, 720, {0, 0, 1280, 720}},    {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
+    {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},  {2048, 1536, {0, 40, 2048, 1456}},
+};
+
 bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
   constexpr float kSlack = 0.5f;  // half a pixel of rounding
   return inner.xMin() >= outer.xMin() - kSlack && inner.yMin() >= outer.yMin() - kSlack &&
@@ -55,11 +64,7 @@ bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
 bool Turns(const eng::GameObject& o) { return o.transform()->localAngle() != 0; }
 
 TEST_F(DiveHudLayoutTest, EveryHudElementLiesInsideTheSafeAreaAtEveryScreenSize) {
-  const ScreenShape shapes[] = {
-      {1280, 720, {0, 0, 1280, 720}},    {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
-      {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},  {2048, 1536, {0, 40, 2048, 1456}},
-  };
-  for (const ScreenShape& s : shapes) {
+  for (const ScreenShape& s : kShapes) {
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     SCOPED_TRACE(size);
     eng::Screen::SetSize(s.width, s.height);
@@ -84,6 +89,47 @@ TEST_F(DiveHudLayoutTest, EveryHudElementLiesInsideTheSafeAreaAtEveryScreenSize)
     }
     const eng::Rect dash = scene().Find("Dashboard")->GetComponent<eng::RectTransform>()->screenRect();
     EXPECT_NEAR(dash.height / dash.width, 0.3535714f, 1e-3) << "the dashboard keeps its shape";
+  }
+}
+
+// ROOT/CHILD, shown or hidden.
+eng::GameObject* AnyObject(const eng::Scene& scene, std::string_view root, std::string_view child) {
+  for (eng::GameObject* o : scene.RootObjects())
+    if (o->name == root)
+      if (eng::Transform* t = o->transform()->Find(child)) return t->gameObject();
+  return nullptr;
+}
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+// A briefing speaks of the joystick and the buttons while it switches them on: the speech
+// boxes must leave every control in view and in reach, and the submarine in the middle of
+// the screen in view, on phones and desktop windows alike.
+TEST_F(DiveHudLayoutTest, TheSpeechBoxesLeaveTheControlsAndTheSubmarineInView) {
+  for (const ScreenShape& s : kShapes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    eng::Screen::SetSize(s.width, s.height);
+    eng::Screen::SetSafeArea(s.safe);
+    engine().LoadSceneNow("SampleScene");
+    Frames(2);
+    std::vector<std::pair<std::string, eng::Rect>> controls;
+    for (const char* name : {"Joystick", "ActButton", "FireButton", "BagButton"}) {
+      eng::GameObject* control = AnyObject(scene(), "HUD", name);
+      ASSERT_NE(control, nullptr) << name;
+      for (eng::RectTransform* rt : control->GetComponentsInChildren<eng::RectTransform>(true))
+        controls.emplace_back(rt->gameObject()->name, rt->screenRect());
+    }
+    for (const char* name : {"NPC", "Player"}) {
+      eng::GameObject* speech = AnyObject(scene(), "Dialogue", name);
+      ASSERT_NE(speech, nullptr) << name;
+      const eng::Rect box = speech->GetComponent<eng::RectTransform>()->screenRect();
+      EXPECT_TRUE(Inside(box, s.safe)) << name;
+      EXPECT_GE(box.width, 400) << name << ": room for a line of the briefing";
+      EXPECT_LT(box.yMax(), s.safe.center().y - 40) << name << " reaches the submarine";
+      for (const auto& [control, r] : controls) EXPECT_FALSE(Overlap(box, r)) << name << " covers " << control;
+    }
   }
 }
 

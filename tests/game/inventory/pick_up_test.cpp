@@ -224,4 +224,45 @@ TEST_F(CellLinkTest, ATakenItemLeavesThroughItsCellLinkAndDoesItsTakeStep) {
   EXPECT_EQ(Grid("Main")->FirstItem()->missionOBJ.Get(), &step) << "the step goes into the grid with the item";
 }
 
+// A mission item arriving opens the inventory screen that the dialogue manager names, so
+// the player sees it in the grid; other pick-ups leave the screen as it was.
+TEST_F(CellLinkTest, AMissionItemWithItsWorkPieceOpensTheDialogueManagersInventory) {
+  const scene_json::Json screen = R"([
+    {"id": "screen", "name": "BagScreen", "components": [{"type": "RectTransform"},
+      {"type": "Functionalities", "inventoryTab": "screen/Panel", "mode_game": "hud",
+       "startPos": [0, -2000], "finalPos": [0, 0]}],
+     "children": [{"name": "Panel", "components": [{"type": "RectTransform"}]}]},
+    {"id": "hud", "name": "Hud"}])"_json;
+  const scene_json::Json manager =
+      R"({"name": "Dialogue", "tag": "UI_Manager", "components": [{"type": "UI_Manager", "Inventary": "screen"}]})"_json;
+  struct Case {
+    const char* name;
+    bool manager, step, workPiece;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"a Take step's item", true, true, true, true},
+      {"a step without its work piece", true, true, false, false},
+      {"an item of no step", true, false, false, false},
+      {"no dialogue manager", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadBag(4, 3, c.manager ? scene_json::Objects({screen, manager}) : screen);
+    int opened = 0;
+    eng::EventBus::Subscribe("OnShowWorkMenuBase", [&](eng::GameEvent& e) { opened += !e.GetBool("Showing"); }, 100,
+                             Grid("Main"));
+    eng::Ref<eng::GameObject> buoy = World("linked_buoy");
+    game::ActionObject step(c.workPiece ? buoy.Get() : nullptr, game::TypeOfAction::Take);
+    if (c.step) buoy->GetComponent<game::MonstrCellManager>()->missionOBJ = eng::RecordRef<game::ActionObject>(&step);
+    buoy->GetComponent<game::collectable>()->AddInInventary();
+    Frames(1);
+    EXPECT_FALSE(buoy) << "taken either way";
+    EXPECT_EQ(opened, c.opened ? 1 : 0);
+    EXPECT_EQ(scene().Find("Hud") == nullptr, c.opened) << "the dive's HUD gives way to the screen";
+    EXPECT_EQ(scene().Find("BagScreen/Panel")->GetComponent<eng::RectTransform>()->anchoredPosition,
+              c.opened ? eng::Vec2(0, 0) : eng::Vec2(0, -2000));
+  }
+}
+
 }  // namespace

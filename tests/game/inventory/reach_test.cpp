@@ -3,6 +3,8 @@
 #include "engine/input/input_actions.h"
 #include "engine/input/input_control.h"
 #include "engine/input/input_devices.h"
+#include "engine/core/time.h"
+#include "game/core/button_menu.h"
 #include "game/inventory/collectable.h"
 #include "game/inventory/items_marker.h"
 #include "game/inventory/tetris_slot.h"
@@ -27,8 +29,8 @@ class ReachTest : public SubmarineTest {
     eng::InputSystem::Update();
     SubmarineTest::TearDown();
   }
-  void LoadWithItems() {
-    LoadDive(scene_json::Objects({Inventory({}), R"([
+  void LoadWithItems(const scene_json::Json& extra = scene_json::Json::array()) {
+    LoadDive(scene_json::Objects({Inventory({}), extra, R"([
       {"template": "templates/items/fuel.json", "name": "A", "position": [2.6, -5]},
       {"template": "templates/items/bullet.json", "name": "B", "position": [-2.6, -5]},
       {"template": "templates/items/fuel.json", "name": "Far", "position": [12, -5]}])"_json}));
@@ -95,6 +97,34 @@ TEST_F(ReachTest, TheActActionOffersEveryListedItemOnceAndEmptiesTheList) {
   // Nothing within reach: the action does nothing.
   Sub()->Execute();
   EXPECT_EQ(Bag()->Items().size(), 2u);
+}
+
+// The pause (the pause button: the time flow stopped, the pause panel shown) holds the
+// submarine's hands: neither the key nor the act button's gamepad button takes anything,
+// and the items stay listed for when the dive goes on.
+TEST_F(ReachTest, TheActActionTakesNothingWhileTheDiveIsPaused) {
+  CopyAsset("templates/hud");
+  LoadWithItems(R"({"template": "templates/hud/pause.json"})"_json);
+  game::ButtonMenu* menu = scene().FindObjectOfType<game::ButtonMenu>();
+  ASSERT_NE(menu, nullptr);
+  menu->B_GamePause();
+  ASSERT_EQ(eng::Time::timeScale, 0);
+  for (const char* control : {"<Keyboard>/numpad6", "<Gamepad>/buttonEast"}) {
+    eng::InputDevices::Get().SetControl(*eng::InputControl::FromPath(control), true);
+    Step();
+    eng::InputDevices::Get().SetControl(*eng::InputControl::FromPath(control), false);
+    Step();
+  }
+  EXPECT_TRUE(Bag()->Items().empty());
+  EXPECT_NE(Item("A"), nullptr);
+  EXPECT_NE(Item("B"), nullptr);
+  EXPECT_EQ(Listed().size(), 2u);
+
+  menu->ResumeGame();
+  eng::InputDevices::Get().SetControl(*eng::InputControl::FromPath("<Keyboard>/numpad6"), true);
+  Step();
+  EXPECT_EQ(Bag()->Items().size(), 2u);
+  EXPECT_EQ(Item("A"), nullptr);
 }
 
 TEST_F(ReachTest, AnItemWithoutRoomStaysAndMustComeIntoReachAgain) {
