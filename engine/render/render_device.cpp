@@ -135,7 +135,6 @@ void RenderDevice::Clear(Color color) {
   frame_ = {};
   drewThisFrame_ = false;
   target_ = OutputSize();
-  textures_->CollectFinishedWork();
   SetDrawColor(renderer_, color);
   SDL_RenderClear(renderer_);
 }

@@ -375,6 +375,7 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
     std::size_t bytes = texture.Bytes();
     return TextureRegion::Whole(textures_.Insert(key, std::move(texture), bytes));
   }
+  if (!jobs_.empty()) CollectJobs(false);
   if (auto it = regions_.find(key); it != regions_.end()) return it->second;
   if (preparing_) {
     bool noted = std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });

@@ -70,9 +70,8 @@ class TextureCache {
   // output's long side), as a region of an atlas page; the whole fallback texture
   // when the file cannot be drawn. While preparing, an image not made yet gives an
   // empty region and is made by FinishPreparing. A new size of an image that has
-  // another one (a zoom) is made on a worker thread while the other size stands in
-  // (until CollectFinishedWork takes it), so that no frame waits for the rasteriser; an
-  // image of no size yet is made at once.
+  // another one (a zoom) is made on a worker thread while the other size stands in,
+  // so that no frame waits for the rasteriser; an image of no size yet is made at once.
   TextureRegion GetRegion(const std::string& path, float widthPx = 0, float heightPx = 0);
   // Off: every region is a texture of its own, as Get makes them (to compare the two).
   void SetAtlasEnabled(bool on);
@@ -83,10 +82,6 @@ class TextureCache {
   // rasterises them all on worker threads and adds them in the order they were asked.
   void BeginPreparing();
   void FinishPreparing();
-  // Adds the sizes the workers have finished. The render device calls it as a frame
-  // begins: a page changed under the draws of a frame makes the renderer finish them
-  // before it can take the new pixels.
-  void CollectFinishedWork() { CollectJobs(false); }
   // Waits for the sizes being made on workers and adds them (tests, shut-down).
   void FinishBackgroundWork();
   // Rasters are read from, and written to, this cache (null: none).

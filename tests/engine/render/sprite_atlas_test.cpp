@@ -152,21 +152,6 @@ TEST_F(AtlasDrawing, AnotherSizeIsMadeOnAWorkerWhileTheFirstStandsIn) {
   EXPECT_EQ(cache().GetRegion(quadrants, 20, 20).rect.w, 24);
 }
 
-TEST_F(AtlasDrawing, AFinishedSizeJoinsThePagesWhenTheNextFrameBegins) {
-  ASSERT_EQ(cache().GetRegion(quadrants, 40, 40).rect.w, 40);
-  cache().GetRegion(quadrants, 96, 96);
-  // The worker's raster is done (its count goes up when it is made), yet the frame
-  // under way keeps drawing the size that stands in: no page changes under its draws.
-  for (int i = 0; i < 2000 && cache().RasterisedCount() < 2; ++i) SDL_Delay(5);
-  ASSERT_EQ(cache().RasterisedCount(), 2);
-  EXPECT_EQ(cache().GetRegion(quadrants, 96, 96).rect.w, 40);
-  for (int i = 0; i < 2000 && cache().GetRegion(quadrants, 96, 96).rect.w != 96; ++i) {
-    device->Clear({0, 0, 0, 1});
-    SDL_Delay(5);
-  }
-  EXPECT_EQ(cache().GetRegion(quadrants, 96, 96).rect.w, 96) << "taken as a frame begins";
-}
-
 TEST_F(AtlasDrawing, RegionsAreCappedAtTheScreenAndFrameCountsSeeTheBatches) {
   // Asked far larger than the 128-pixel target, the raster stops at the target's size.
   TextureRegion big = cache().GetRegion(quadrants, 1000, 1000);
