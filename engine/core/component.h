@@ -24,7 +24,7 @@ class Component : public Object {
   ~Component() override;
 
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   const std::string& name() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
@@ -95,6 +95,8 @@ class Component : public Object {
   friend class RoutineScheduler;
 
   GameObject* gameObject_ = nullptr;
+  // The object's own, kept here so that reaching it reads no more than the component.
+  Transform* transform_ = nullptr;
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;

@@ -46,7 +46,12 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hook
   c->hooks_ = hooks;
   c->pointerHooks_ = pointerHooks;
   components_.push_back(std::move(component));
-  if (!transform_) transform_ = dynamic_cast<Transform*>(c);
+  if (!transform_) {
+    transform_ = dynamic_cast<Transform*>(c);
+    if (transform_)
+      for (const auto& other : components_) other->transform_ = transform_;
+  }
+  c->transform_ = transform_;
   if (scene_) scene_->ComponentAttached(c);
   return c;
 }

@@ -1,7 +1,9 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
 
 #include "engine/core/scene.h"
 
@@ -29,12 +31,14 @@ uint64_t Transform::version() const {
 }
 
 Vec3 Transform::LocalToParent(Vec3 p) const {
-  Vec2 v = Rotated({p.x * localScale_.x, p.y * localScale_.y}, localAngle_);
+  Vec2 s{p.x * localScale_.x, p.y * localScale_.y};
+  Vec2 v{s.x * cos_ - s.y * sin_, s.x * sin_ + s.y * cos_};
   return {v.x + localPosition_.x, v.y + localPosition_.y, p.z + localPosition_.z};
 }
 
 Vec3 Transform::ParentToLocal(Vec3 p) const {
-  Vec2 v = Rotated({p.x - localPosition_.x, p.y - localPosition_.y}, -localAngle_);
+  Vec2 d{p.x - localPosition_.x, p.y - localPosition_.y};
+  Vec2 v{d.x * cos_ + d.y * sin_, -d.x * sin_ + d.y * cos_};
   return {v.x * SafeInverse(localScale_.x), v.y * SafeInverse(localScale_.y), p.z - localPosition_.z};
 }
 
@@ -77,8 +81,18 @@ float Transform::angle() const { return world().angle; }
 void Transform::SetAngle(float worldDegrees) { SetLocalAngle(parent_ ? worldDegrees - parent_->angle() : worldDegrees); }
 
 void Transform::SetLocalAngle(float degrees) {
-  // Keep angles in (-360, 360) so long spins do not lose precision.
-  localAngle_ = std::fmod(degrees, 360.0f);
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  // Physics puts every body's angle back at every step, mostly unchanged.
+  if (bits(degrees) != bits(localAngle_)) {
+    // Keep angles in (-360, 360) so long spins do not lose precision.
+    float angle = std::fmod(degrees, 360.0f);
+    if (bits(angle) != bits(localAngle_)) {
+      localAngle_ = angle;
+      float r = angle * Mathf::Deg2Rad;
+      cos_ = std::cos(r);
+      sin_ = std::sin(r);
+    }
+  }
   Changed();
 }
 

@@ -78,6 +78,9 @@ class Transform final : public Component {
 
   Vec3 localPosition_;
   float localAngle_ = 0;
+  // Of localAngle_, worked out when it changes rather than on every point carried
+  // through this transform.
+  float cos_ = 1, sin_ = 0;
   Vec2 localScale_{1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -42,9 +43,9 @@ struct PathResult {
 // keeps paths the shortest on the grid. Nodes come off the open list by estimate,
 // then by the larger cost so far, then by the lower row-major index, so the path
 // found is fully determined by the grid and the request. The search keeps its
-// buffers between calls: after the first search on a grid of a given size it
-// allocates nothing (given a PathResult that is reused too). Not for use from two
-// threads at once.
+// buffers between calls and allocates only when its open list needs more room than
+// earlier searches on a grid of that size did (given a PathResult that is reused too).
+// Not for use from two threads at once.
 class PathSearch {
  public:
   // Fills OUT and returns out.found. A start or end outside the grid, an unusable
@@ -55,35 +56,59 @@ class PathSearch {
 
  private:
   struct Node {
-    std::uint32_t stamp = 0;  // == stamp_ once reached by the current search
-    float g = 0;
-    int parent = -1;
-    int heapPos = kClosed;  // in heap_, or kQuick, or kClosed (also before it is pushed)
+    // The complement of the search's stamp above the bits of the cost so far (non-negative
+    // floats order like their bits): a node the current search has not reached holds a
+    // larger word than any it could be given, and one comparison tells whether a new cost
+    // improves on the old. A closed node holds a cost of 0, which nothing improves on.
+    std::uint64_t reach = ~std::uint64_t{0};
   };
-  static constexpr int kClosed = -1;
-  static constexpr int kQuick = -2;
   // An open-list entry in one integer, ordered as it is to come off the list: the
-  // estimate's bits, the complement of the cost's bits (non-negative floats order like
-  // their bits), the node's index and its coordinates. One comparison ranks two
-  // entries, and the node needs no division to find its place.
-  __extension__ using HeapEntry = unsigned __int128;
+  // estimate's bits, the complement of the cost's bits, the node's index, the move that
+  // reached it at that cost and its coordinates (no two entries share a node and a
+  // cost, so the last two never decide). One comparison ranks two entries, and the node
+  // needs no division to find its place.
+  __extension__ using Entry = unsigned __int128;
+  // The open list: a ring of buckets, each holding the entries whose estimate falls in
+  // one slice of a unit (a 16th on grids of ordinary size), and beside it the lowest
+  // bucket, kept in order with the smallest entry last. A step changes the estimate by 0
+  // to 2 sqrt 2 (the octile estimate is consistent), so every open entry lies within
+  // kBuckets slices of the lowest. The others are merely appended to and sorted when they
+  // become the lowest; a step that keeps the estimate lands on top of the lowest. An
+  // entry whose node has since got a cheaper cost is left behind and skipped.
+  static constexpr int kNodeShift = 35;
+  static_assert(GridGraph::kMaxNodes <= std::int64_t{1} << (64 - kNodeShift), "a node index fits its entry");
+  static constexpr float kFinestScale = 16;
+  static constexpr int kBuckets = 64;
 
-  void Prepare(int nodeCount);
-  static HeapEntry Entry(float f, float g, int node, GridPoint at);
-  static int NodeOf(HeapEntry entry) { return static_cast<int>(static_cast<std::uint32_t>(entry >> 32)); }
-  void Push(HeapEntry entry);
-  HeapEntry Pop();
-  // Moves ENTRY, which belongs at POS or above it, up to its place.
-  void SiftUp(int pos, HeapEntry entry);
+  void Prepare(const GridGraph& graph);
+  int BucketOf(float f) const { return static_cast<int>(f * scale_); }
+  std::uint64_t Mark() const { return static_cast<std::uint64_t>(~stamp_) << 32; }
+  static Entry MakeEntry(float f, std::uint32_t costBits, std::uint64_t place);
+  // The low half of an entry.
+  static std::uint64_t Place(int node, GridPoint at);
+  static int NodeOf(Entry entry) { return static_cast<int>(static_cast<std::uint64_t>(entry) >> kNodeShift); }
+  static std::uint8_t MoveOf(Entry entry) { return static_cast<std::uint8_t>(static_cast<std::uint64_t>(entry) >> 32 & 7); }
+  static std::uint32_t CostBitsOf(Entry entry) { return ~static_cast<std::uint32_t>(entry >> 64); }
+  void Push(Entry entry, float f);
+  void InsertLowest(Entry entry);
+  // Makes the next bucket of the ring the lowest.
+  void Advance();
+  // Takes the smallest entry off the open list into OUT; false when it is empty.
+  bool Pop(Entry& out);
 
   std::uint32_t stamp_ = 0;
   std::vector<Node> nodes_;
-  // The open list: a 4-ary min-heap, and beside it a stack of entries each smaller
-  // than the one below, so that a push that beats them all (a step straight on,
-  // mostly) costs no heap work. A node whose cost drops while on the stack is pushed
-  // again and its old entry skipped when it comes off.
-  std::vector<HeapEntry> heap_;
-  std::vector<HeapEntry> quick_;
+  // Per closed node, the move (kGridMoveX/Y) that reached it at its cost: beside the
+  // nodes, so that they stay small.
+  std::vector<std::uint8_t> moves_;
+  std::vector<std::vector<Entry>> buckets_;
+  std::vector<Entry> lowest_;
+  float scale_ = kFinestScale;  // buckets per unit of estimate, for this grid
+  int lowestBucket_ = 0;        // bucket number (estimate x scale_) of the lowest
+  int inRing_ = 0;              // entries in the ring, skipped ones included
+  // Per neighbour mask, the byte offset in nodes_ of each move, 0 for a forbidden one.
+  std::vector<std::ptrdiff_t> moveTable_;
+  int tableWidth_ = 0;
   std::vector<int> chain_;
 };
 

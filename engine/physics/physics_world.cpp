@@ -144,12 +144,58 @@ ColliderDef ColliderDef::Capsule(uint64_t id, Vec2 size, CapsuleDirection direct
   return d;
 }
 
+namespace {
+
+// The smallest width of a fixture's shape; 0 for shapes without an inside (edges, chains).
+float Thickness(const b2Fixture& f) {
+  const b2Shape* shape = f.GetShape();
+  switch (shape->GetType()) {
+    case b2Shape::e_circle: return 2 * shape->m_radius;
+    case b2Shape::e_polygon: {
+      const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+      b2Vec2 lo = polygon->m_vertices[0], hi = lo;
+      for (int32 i = 1; i < polygon->m_count; ++i) {
+        lo = b2Min(lo, polygon->m_vertices[i]);
+        hi = b2Max(hi, polygon->m_vertices[i]);
+      }
+      return std::min(hi.x - lo.x, hi.y - lo.y) + 2 * shape->m_radius;
+    }
+    default: return 0;
+  }
+}
+
+// Whether a touching contact needs Box2D's continuous collision for the rest of the
+// step: it does for bullets, and where the bodies moved, over the step of DT
+// seconds, more than a quarter of the thinner fixture's width towards each other.
+bool NeedsSweep(const b2Contact& contact, float dt) {
+  const b2Fixture& fa = *contact.GetFixtureA();
+  const b2Fixture& fb = *contact.GetFixtureB();
+  const b2Body& a = *fa.GetBody();
+  const b2Body& b = *fb.GetBody();
+  if (a.IsBullet() || b.IsBullet()) return true;
+  // Box2D sweeps only a dynamic body against a static or kinematic one.
+  if (a.GetType() == b2_dynamicBody && b.GetType() == b2_dynamicBody) return true;
+  float turned = (std::fabs(a.GetAngularVelocity()) + std::fabs(b.GetAngularVelocity())) * dt;
+  if (turned > 0.25f) return true;
+  float reach = 0.25f * std::min(Thickness(fa), Thickness(fb));
+  b2Vec2 moved = dt * (a.GetLinearVelocity() - b.GetLinearVelocity());
+  return !(moved.LengthSquared() < reach * reach);
+}
+
+}  // namespace
+
 class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
  public:
   explicit Listener(PhysicsWorld& world) : world_(world) {}
   void BeginContact(b2Contact* contact) override { world_.OnBegin(contact); }
   void EndContact(b2Contact* contact) override { world_.OnEnd(contact); }
-  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override { world_.OnPostSolve(contact, impulse); }
+  void PostSolve(b2Contact* contact, const b2ContactImpulse* impulse) override {
+    world_.OnPostSolve(contact, impulse);
+    // The step just solved this touching contact; Box2D would sweep it once more
+    // (continuous collision) for the rest of the step. That only matters where a body
+    // could pass through the other within one step: for a slow one the sweep is left out.
+    if (!NeedsSweep(*contact, world_.stepSeconds_)) contact->SetEnabled(false);
+  }
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
     return world_.settings_.Collides(LayerOf(a), LayerOf(b));
   }
@@ -180,6 +226,7 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
 void PhysicsWorld::Step(float dt) {
   assert(dt >= 0 && "a step cannot go back in time");
   ++stepNumber_;
+  stepSeconds_ = dt;
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   // A contact the solver did not visit (a zero step) still reports where it touches.
   for (auto& [contact, pending] : pending_) {

@@ -343,6 +343,7 @@ class PhysicsWorld {
   std::unordered_map<uint64_t, uint32_t> colliderById_;
 
   uint64_t stepNumber_ = 0;
+  float stepSeconds_ = 0;  // of the running step
   std::unordered_map<std::pair<uint64_t, uint64_t>, PairState, PairHash> pairs_;
   std::unordered_map<b2Contact*, PendingBegin> pending_;
   std::vector<PairEvent> events_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -141,7 +142,9 @@ int SightField::Add(AreaSee* sight) {
   Entry& entry = entries_[place];
   entry.sight = eng::Ref<AreaSee>(sight);
   entry.seen.clear();
-  entry.proxy = tree_.CreateProxy(WithRoom(CircleBounds(sight->Centre(), sight->Radius())),
+  entry.centre = sight->Centre();
+  entry.radius = sight->Radius();
+  entry.proxy = tree_.CreateProxy(WithRoom(CircleBounds(entry.centre, entry.radius)),
                                   reinterpret_cast<void*>(static_cast<std::intptr_t>(place)));
   return place;
 }
@@ -171,14 +174,29 @@ void SightField::FixedStep() {
       Remove(place);
       continue;
     }
-    b2AABB box = CircleBounds(sight->Centre(), sight->Radius());
+    entry.centre = sight->Centre();
+    entry.radius = sight->Radius();
+    b2AABB box = CircleBounds(entry.centre, entry.radius);
     b2AABB fat = tree_.GetFatAABB(entry.proxy);
     if (!fat.Contains(box)) tree_.MoveProxy(entry.proxy, WithRoom(box), b2Vec2_zero);
   }
   if (!eng::Engine::Exists()) return;
-  eng::Scene& scene = eng::Engine::Get().scene();
-  for (const char* tag : {"Player", "Fence"})
-    for (eng::GameObject* object : scene.FindGameObjectsWithTag(tag)) Look(*object);
+  // One pass over the scene for both tags: a crowded sea has thousands of objects.
+  lookers_.clear();
+  std::size_t players = 0;
+  for (eng::GameObject* object : eng::Engine::Get().scene().AllObjects()) {
+    const std::string_view tag = object->tag;
+    const bool player = tag == std::string_view("Player");
+    if (!player && tag != std::string_view("Fence")) continue;
+    if (object->IsMarkedForDestroy() || !object->activeInHierarchy()) continue;
+    if (player) {
+      lookers_.insert(lookers_.begin() + static_cast<std::ptrdiff_t>(players++), eng::Ref<eng::GameObject>(object));
+    } else {
+      lookers_.emplace_back(object);
+    }
+  }
+  for (const eng::Ref<eng::GameObject>& looker : lookers_)
+    if (eng::GameObject* object = looker.Get()) Look(*object);
 }
 
 void SightField::Look(eng::GameObject& object) {
@@ -203,7 +221,7 @@ void SightField::Look(eng::GameObject& object) {
       AreaSee* sight = entries_[place].sight.Get();
       if (!sight || !sight->isActiveAndEnabled()) continue;
       if (!settings.Collides(sight->gameObject()->layer, object.layer)) continue;
-      if (!Touches(outline, sight->Centre(), sight->Radius())) continue;
+      if (!Touches(outline, entries_[place].centre, entries_[place].radius)) continue;
       Touch(entries_[place], object);
       if (!alive) return;
     }

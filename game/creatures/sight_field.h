@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace eng {
@@ -47,6 +48,9 @@ class SightField : public eng::EngineSystem {
   struct Entry {
     eng::Ref<AreaSee> sight;
     int proxy = -1;
+    // The circle as it stood after this step's physics.
+    eng::Vec2 centre;
+    float radius = 0;
     std::vector<Seen> seen;
   };
 
@@ -57,6 +61,7 @@ class SightField : public eng::EngineSystem {
   std::vector<Entry> entries_;
   std::vector<int> free_;
   std::vector<int> candidates_;
+  std::vector<eng::Ref<eng::GameObject>> lookers_;  // this step's "Player" objects, then its "Fence" ones
   std::uint64_t step_ = 0;
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/data/type_registry.h"
 #include "engine/path/destination_setter.h"
@@ -222,3 +224,24 @@ TEST_F(PathAgents, TheRadiusComesFromTheBodysSolidColliders) {
 }
 
 }  // namespace
+
+using PathAgentCrowd = EngineTest;
+
+TEST_F(PathAgentCrowd, AnAgentMindsTheNeighbourItOverlapsAmongManyItDoesNot) {
+  // Idle agents with bodies that do not collide (no colliders: their radius of 0.3
+  // keeps them apart). A row of 40 lies just out of reach below agent A, in the
+  // cells looked at first; B overlaps A from above. A still moves away from B.
+  scene_json::Json shoal = R"({"objects": [
+    {"name": "A", "position": [0.5, 0.5]},
+    {"name": "B", "position": [0.5, 0.8]}
+  ]})"_json;
+  for (int i = 0; i < 40; ++i) shoal["objects"].push_back({{"name", "Row"}, {"position", {i * 0.07f - 0.9f, -0.2f}}});
+  for (scene_json::Json& object : shoal["objects"])
+    object["components"] = R"([{"type": "Rigidbody2D", "gravityScale": 0, "linearDrag": 4, "freezeRotation": true},
+                               {"type": "PathAgent", "radius": 0.3}])"_json;
+  WriteJson("scenes/Shoal.json", shoal);
+  engine().LoadSceneNow("Shoal");
+  Frames(6);
+  EXPECT_LT(scene().Find("A")->transform()->position().y, 0.45f) << "pushed down, away from B";
+  EXPECT_GT(scene().Find("B")->transform()->position().y, 0.85f);
+}

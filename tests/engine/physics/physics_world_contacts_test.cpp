@@ -287,3 +287,25 @@ TEST_F(PhysicsContacts, ReactingToAReportMayDestroyBothSides) {
   EXPECT_EQ(Count(ends, ContactEvent::CollisionEnd), 20);
   EXPECT_TRUE(Run(2).empty());
 }
+
+TEST_F(PhysicsContacts, ThinWallsStopASmallFastBodySlidingOnTheGround) {
+  // A 10 cm box slides on the ground without friction at 10 m/s, twice its width a
+  // step, into a 2 cm wall: a static one, or a kinematic one coming the other way.
+  // Only the sweep of continuous collision stops it, though it touches the ground.
+  for (BodyType wallType : {BodyType::Static, BodyType::Kinematic}) {
+    SCOPED_TRACE(static_cast<int>(wallType));
+    ColliderDef hull = ColliderDef::Box(kBox, {0.1f, 0.1f});
+    hull.friction = 0;
+    BodyHandle box = Dynamic(kBoxOwner, {0, 0.05f}, hull).body;
+    BodyHandle wall = world.CreateBody(Def(2, {1.5f, 1}, wallType));
+    world.AddCollider(wall, ColliderDef::Box(71, {0.02f, 2}));
+    Run(5);  // settled: its contact with the ground touches
+    world.SetLinearVelocity(box, {10, 0});
+    if (wallType == BodyType::Kinematic) world.SetLinearVelocity(wall, {-1, 0});
+    Run(20);
+    EXPECT_LT(world.GetPosition(box).x, world.GetPosition(wall).x) << "went through the wall";
+    world.DestroyBody(box);
+    world.DestroyBody(wall);
+    world.TakeReports();
+  }
+}
