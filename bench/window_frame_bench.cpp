@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <ctime>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,30 @@ struct WindowDive {
   }
 };
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The CPU time of the benchmark's own thread per frame (the game's and SDL's work,
+// llvmpipe's binning included), beside the process's CPU time that the benchmarks
+// report (llvmpipe's rasterising threads too).
+class MainThreadCpu {
+ public:
+  explicit MainThreadCpu(benchmark::State& state) : state_(state), start_(ThreadCpuSeconds()) {}
+  ~MainThreadCpu() {
+    state_.counters["mainThreadCpuMs"] =
+        benchmark::Counter((ThreadCpuSeconds() - start_) * 1e3, benchmark::Counter::kAvgIterations);
+  }
+  MainThreadCpu(const MainThreadCpu&) = delete;
+  MainThreadCpu& operator=(const MainThreadCpu&) = delete;
+
+ private:
+  benchmark::State& state_;
+  double start_;
+};
+
 void FrameCounters(benchmark::State& state, const eng::RenderDevice::FrameStats& stats) {
   state.counters["draws"] = static_cast<double>(stats.drawCalls);
   state.counters["textureChanges"] = static_cast<double>(stats.textureChanges);
@@ -121,21 +146,33 @@ struct CrowdedDive : WindowDive {
 };
 
 // The engine's whole frame: update, physics, drawing, present. Argument 0 draws every
-// sprite from a texture of its own instead of the atlas.
+// sprite from a texture of its own instead of the atlas. The CPU time of the window
+// benchmarks is the whole process's, so it holds llvmpipe's rasterising threads too.
 void BM_WindowDiveFrameWith500Creatures(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
   CrowdedDive dive;
   dive.device().Textures().SetAtlasEnabled(state.range(0) != 0);
   dive.engine->RunFrames(2, 1.0 / 60);
-  for (auto _ : state) dive.engine->Frame(1.0 / 60);
+  {
+    MainThreadCpu cpu(state);
+    for (auto _ : state) dive.engine->Frame(1.0 / 60);
+  }
   FrameCounters(state, dive.device().LastFrameStats());
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(dive.device().Renderer(), &info) == 0) state.SetLabel(info.name);
 }
-BENCHMARK(BM_WindowDiveFrameWith500Creatures)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowDiveFrameWith500Creatures)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Raw SDL drawing every draw of that frame (the crowd, the scene, the HUD) at the same
 // places and sizes from one texture, in the same window: what the frame costs SDL alone.
+// Argument 1 samples each draw as the game's texture does (bilinear for the art, which
+// costs llvmpipe more per pixel than nearest), from one texture per filter; argument 0
+// samples every draw nearest, SDL's default.
 void BM_WindowRawSdlSameDraws(benchmark::State& state) {
   if (!HaveDisplay(state)) return;
   CrowdedDive dive;
@@ -146,25 +183,34 @@ void BM_WindowRawSdlSameDraws(benchmark::State& state) {
 
   SDL_Renderer* renderer = dive.device().Renderer();
   constexpr int kSide = 1024;
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
   std::vector<Uint32> pixels(kSide * kSide, 0xC0FFFFFFu);
-  SDL_UpdateTexture(texture, nullptr, pixels.data(), kSide * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  std::array<SDL_Texture*, 2> textures{};  // nearest, linear
+  for (std::size_t i = 0; i < textures.size(); ++i) {
+    textures[i] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    SDL_UpdateTexture(textures[i], nullptr, pixels.data(), kSide * 4);
+    SDL_SetTextureBlendMode(textures[i], SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(textures[i], i == 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
   for (auto& d : draws) {
+    if (!d.texture) continue;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    if (state.range(0) != 0) SDL_GetTextureScaleMode(d.texture, &mode);
+    d.texture = textures[mode == SDL_ScaleModeNearest ? 0 : 1];
     d.src.x = std::min(d.src.x, kSide - 1);
     d.src.y = std::min(d.src.y, kSide - 1);
     d.src.w = std::min(d.src.w, kSide - d.src.x);
     d.src.h = std::min(d.src.h, kSide - d.src.y);
   }
+  MainThreadCpu cpu(state);
   for (auto _ : state) {
     SDL_SetRenderDrawColor(renderer, 10, 65, 167, 255);
     SDL_RenderClear(renderer);
     for (const auto& d : draws) {
       if (!d.vertices.empty()) {
-        SDL_RenderGeometry(renderer, d.texture ? texture : nullptr, d.vertices.data(),
+        SDL_RenderGeometry(renderer, d.texture, d.vertices.data(),
                            static_cast<int>(d.vertices.size()), nullptr, 0);
       } else if (d.texture) {
-        SDL_RenderCopyExF(renderer, texture, &d.src, &d.dst, d.angle, nullptr, d.flip);
+        SDL_RenderCopyExF(renderer, d.texture, &d.src, &d.dst, d.angle, nullptr, d.flip);
       } else {
         SDL_SetRenderDrawColor(renderer, d.color.r, d.color.g, d.color.b, d.color.a);
         SDL_RenderFillRectF(renderer, &d.dst);
@@ -173,9 +219,14 @@ void BM_WindowRawSdlSameDraws(benchmark::State& state) {
     SDL_RenderPresent(renderer);
   }
   state.counters["draws"] = static_cast<double>(draws.size());
-  SDL_DestroyTexture(texture);
+  for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
 }
-BENCHMARK(BM_WindowRawSdlSameDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowRawSdlSameDraws)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // Raw SDL in a window of the same size and renderer: clear, the 500 sprites of the
 // crowd at the same places and sizes from one texture, present.
@@ -211,6 +262,7 @@ void BM_WindowRawSdl500Sprites(benchmark::State& state) {
     quads.push_back({{cx - size.x * 0.5f, cy - size.y * 0.5f, size.x, size.y}, -p.angle,
                      p.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE});
   }
+  MainThreadCpu cpu(state);
   for (auto _ : state) {
     SDL_SetRenderDrawColor(renderer, 10, 65, 167, 255);
     SDL_RenderClear(renderer);
@@ -219,6 +271,6 @@ void BM_WindowRawSdl500Sprites(benchmark::State& state) {
   }
   SDL_DestroyTexture(texture);
 }
-BENCHMARK(BM_WindowRawSdl500Sprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowRawSdl500Sprites)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace

@@ -53,7 +53,19 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 Vec2 Transform::TransformDirection(Vec2 local) const { return Rotated(local, angle()); }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+const Transform::World& Transform::world() const {
+  uint64_t v = version();
+  if (world_.version == v && world_.parent == parent_) return world_;
+  world_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  world_.angle = parent_ ? parent_->angle() + localAngle_ : localAngle_;
+  Vec2 p = parent_ ? parent_->lossyScale() : Vec2{1, 1};
+  world_.scale = {p.x * localScale_.x, p.y * localScale_.y};
+  world_.version = v;
+  world_.parent = parent_;
+  return world_;
+}
+
+Vec3 Transform::position() const { return world().position; }
 
 void Transform::SetPosition(Vec3 world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
@@ -64,7 +76,7 @@ void Transform::SetLocalPosition(Vec3 local) {
   Changed();
 }
 
-float Transform::angle() const { return parent_ ? parent_->angle() + localAngle_ : localAngle_; }
+float Transform::angle() const { return world().angle; }
 
 void Transform::SetAngle(float worldDegrees) { SetLocalAngle(parent_ ? worldDegrees - parent_->angle() : worldDegrees); }
 
@@ -89,10 +101,7 @@ void Transform::SetLocalScale(Vec2 scale) {
   Changed();
 }
 
-Vec2 Transform::lossyScale() const {
-  Vec2 p = parent_ ? parent_->lossyScale() : Vec2{1, 1};
-  return {p.x * localScale_.x, p.y * localScale_.y};
-}
+Vec2 Transform::lossyScale() const { return world().scale; }
 
 Vec2 Transform::right() const { return Rotated({1, 0}, angle()); }
 Vec2 Transform::up() const { return Rotated({0, 1}, angle()); }

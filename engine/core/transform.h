@@ -65,6 +65,16 @@ class Transform final : public Component {
   friend class Scene;
   Vec3 LocalToParent(Vec3 p) const;
   Vec3 ParentToLocal(Vec3 p) const;
+  // The world forms as last computed, good while the version and the parent are the
+  // same: drawing asks for them several times a frame, most of them unchanged.
+  struct World {
+    uint64_t version = ~uint64_t{0};
+    const Transform* parent = nullptr;
+    Vec3 position;
+    float angle = 0;
+    Vec2 scale{1, 1};
+  };
+  const World& world() const;
 
   Vec3 localPosition_;
   float localAngle_ = 0;
@@ -77,6 +87,7 @@ class Transform final : public Component {
   void Changed();
 
   uint64_t version_ = 0;
+  mutable World world_;
 };
 
 }  // namespace eng

@@ -145,6 +145,7 @@ void RenderDevice::HandleEvent(const SDL_Event& event) {
 void RenderDevice::Clear(Color color) {
   frame_ = {};
   drewThisFrame_ = false;
+  target_ = OutputSize();
   SetDrawColor(renderer_, color);
   SDL_RenderClear(renderer_);
 }
@@ -155,6 +156,25 @@ void RenderDevice::Present() {
   lastFrame_ = frame_;
   frame_ = {};
   drewThisFrame_ = false;
+}
+
+bool RenderDevice::Shows(float x0, float y0, float x1, float y1) const {
+  SDL_Rect area = clips_.empty() ? SDL_Rect{0, 0, target_.width, target_.height} : clips_.back();
+  // An unknown target size (no Clear yet) culls nothing.
+  if (clips_.empty() && (area.w <= 0 || area.h <= 0)) return true;
+  return x1 > static_cast<float>(area.x) && y1 > static_cast<float>(area.y) &&
+         x0 < static_cast<float>(area.x + area.w) && y0 < static_cast<float>(area.y + area.h);
+}
+
+bool RenderDevice::Shows(std::span<const SDL_Vertex> vertices) const {
+  float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+  for (const SDL_Vertex& v : vertices) {
+    x0 = std::min(x0, v.position.x);
+    x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y);
+    y1 = std::max(y1, v.position.y);
+  }
+  return Shows(x0, y0, x1, y1);
 }
 
 void RenderDevice::CountDraw(SDL_Texture* texture) {
@@ -173,6 +193,10 @@ void RenderDevice::DrawTexture(const Texture& texture, Vec2 center, Vec2 size, f
 void RenderDevice::DrawRegion(const TextureRegion& region, Vec2 center, Vec2 size, float angleDegrees, bool flipX,
                               bool flipY, Color tint) {
   if (!region.Valid() || !(size.x > 0) || !(size.y > 0)) return;
+  float radians = angleDegrees * (Mathf::PI / 180.0f);
+  float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
+  Vec2 reach{0.5f * (size.x * c + size.y * s), 0.5f * (size.x * s + size.y * c)};
+  if (!Shows(center.x - reach.x, center.y - reach.y, center.x + reach.x, center.y + reach.y)) return;
   const Texture& texture = *region.texture;
   Tint(texture, tint);
   SDL_FRect dst{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
@@ -201,6 +225,7 @@ void RenderDevice::DrawRegionRect(const TextureRegion& region, RectF srcUv, Rect
   int x1 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.x + srcUv.w) * tw));
   int y1 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.y + srcUv.h) * th));
   if (x1 <= x0 || y1 <= y0) return;
+  if (!Shows(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return;
   const Texture& texture = *region.texture;
   Tint(texture, tint);
   SDL_Rect src{region.rect.x + x0, region.rect.y + y0, x1 - x0, y1 - y0};
@@ -223,6 +248,7 @@ void RenderDevice::DrawLine(Vec2 a, Vec2 b, Color color, float widthPx) {
 
 void RenderDevice::FillRect(RectF rect, Color color) {
   if (!(rect.w > 0) || !(rect.h > 0)) return;
+  if (!Shows(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h)) return;
   SetDrawColor(renderer_, color);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
   CountDraw(nullptr);
@@ -242,6 +268,7 @@ void RenderDevice::DrawRect(RectF rect, Color color, float thicknessPx) {
 
 void RenderDevice::FillCircle(Vec2 center, float radius, Color color) {
   if (!(radius > 0)) return;
+  if (!Shows(center.x - radius, center.y - radius, center.x + radius, center.y + radius)) return;
   int segments = std::clamp(static_cast<int>(std::ceil(2 * Mathf::PI * radius / 3)), 12, 96);
   SDL_Color c = ToSdlColor(color);
   vertices_.clear();
@@ -268,6 +295,7 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
   if (texture && !texture->Valid()) return;
   vertices_.clear();
   for (const Vertex& v : vertices) vertices_.push_back(ToSdl(v));
+  if (!Shows(vertices_)) return;
   SDL_Texture* sdlTexture = nullptr;
   if (texture) {
     Tint(*texture, {});

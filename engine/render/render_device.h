@@ -74,6 +74,7 @@ class RenderDevice {
   void HandleEvent(const SDL_Event& event);
 
   // Fills the whole target, whatever the clip; starts the frame's counts anew.
+  // Draws that fall wholly outside the target or the clip are skipped (not counted).
   void Clear(Color color);
   // Shows the frame. Every PushClip must have been popped.
   void Present();
@@ -146,6 +147,10 @@ class RenderDevice {
   RenderDevice() = default;
   void MakeOffscreenTarget(int width, int height);
   void ApplyClip();
+  // Whether anything inside the box X0..X1 × Y0..Y1 (or the bounds of VERTICES) can
+  // land on the target within the clip: draws that cannot are not handed to SDL.
+  bool Shows(float x0, float y0, float x1, float y1) const;
+  bool Shows(std::span<const SDL_Vertex> vertices) const;
   void CountDraw(SDL_Texture* texture);
 
   std::optional<SdlVideo> video_;
@@ -158,6 +163,7 @@ class RenderDevice {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   FrameStats frame_, lastFrame_;
+  SizeI target_;  // the output size at the frame's Clear
   std::vector<RecordedDraw>* record_ = nullptr;
   bool drewThisFrame_ = false;
   SDL_Texture* lastTexture_ = nullptr;

@@ -27,7 +27,9 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
   Vec2 scale = t->lossyScale();
   float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
   Vec2 localCenter{(0.5f - pivot.x) * s.x * fx, (0.5f - pivot.y) * s.y * fy};
-  Vec2 at = view.ToPixel(t->TransformPoint(localCenter).xy());
+  // Most sprites are centred on their object, whose world position is kept.
+  Vec3 center = localCenter.x == 0 && localCenter.y == 0 ? t->position() : t->TransformPoint(localCenter);
+  Vec2 at = view.ToPixel(center.xy());
   Vec2 sizePx{s.x * std::fabs(scale.x) * view.pixelsPerUnit, s.y * std::fabs(scale.y) * view.pixelsPerUnit};
   if (!view.Touches(at, 0.5f * sizePx.Length())) return;
   // The texture is mirrored in its own axes before it is turned, as the scale is

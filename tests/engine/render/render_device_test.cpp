@@ -224,6 +224,46 @@ TEST_F(OffscreenRender, ClipsNestAndPop) {
   device->Present();
 }
 
+TEST_F(OffscreenRender, DrawsThatCannotReachTheTargetOrTheClipAreNotMade) {
+  const Texture& art = device->Textures().GetSvg(white, 8, 8);
+  const int indices[] = {0, 1, 2};
+  auto off = [&](Vec2 at) { return Vertex{at, {1, 1, 1, 1}, {}}; };
+  const Vertex farTriangle[] = {off({100, 0}), off({120, 0}), off({100, 20})};
+  const Vertex edgeTriangle[] = {off({60, 60}), off({90, 60}), off({60, 90})};
+  std::vector<RenderDevice::RecordedDraw> made;
+  device->RecordDraws(&made);
+  device->Clear({0, 0, 0, 1});
+  // Wholly outside: beyond each side, a turned sprite whose corners stay out, a
+  // circle, a triangle, a rectangle under a clip elsewhere.
+  device->DrawTexture(art, {-11, 32}, {20, 20});
+  device->DrawTexture(art, {32, 70}, {8, 8});
+  device->DrawTexture(art, {74, 74}, {8, 8}, 45);
+  device->FillCircle({32, -12}, 10, {1, 1, 1, 1});
+  device->DrawGeometry(farTriangle, indices);
+  device->PushClip({0, 0, 16, 16});
+  device->FillRect({20, 20, 8, 8}, {1, 1, 1, 1});
+  device->DrawTextureRect(art, {0, 0, 1, 1}, {16, 0, 8, 8});
+  device->PopClip();
+  EXPECT_EQ(device->CurrentFrameStats().drawCalls, 0);
+  EXPECT_TRUE(made.empty());
+  // Reaching in by a little: a turned sprite whose corner pokes in, a triangle over
+  // the corner, a rectangle across the clip's edge.
+  device->DrawTexture(art, {-11, 32}, {20, 20}, 45);
+  device->DrawGeometry(edgeTriangle, indices);
+  device->PushClip({0, 0, 16, 16});
+  device->FillRect({12, 12, 8, 8}, {1, 1, 1, 1});
+  device->PopClip();
+  device->RecordDraws(nullptr);
+  EXPECT_EQ(device->CurrentFrameStats().drawCalls, 3);
+  EXPECT_EQ(made.size(), 3u);
+  PixelBuffer p = device->ReadPixels();
+  EXPECT_TRUE(Near(p.At(1, 32), kWhite)) << "the corner of the turned sprite";
+  EXPECT_TRUE(Near(p.At(62, 62), kWhite));
+  EXPECT_TRUE(Near(p.At(14, 14), kWhite));
+  EXPECT_TRUE(Near(p.At(18, 18), kBlack));
+  device->Present();
+}
+
 TEST_F(OffscreenRender, ScreenshotIsAPngOfTheFrame) {
   device->DrawTexture(device->Textures().GetSvg(quadrants, 40, 40), {32, 32}, {40, 40}, 30);
   std::filesystem::path file = dir.path() / "shots" / "frame.png";
