@@ -13,6 +13,7 @@
 #include "engine/hud/screen.h"
 #include "engine/store/settings.h"
 #include "game/core/manager_game.h"
+#include "game/inventory/functionalities.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -130,6 +131,34 @@ TEST_F(DiveHudLayoutTest, TheSpeechBoxesLeaveTheControlsAndTheSubmarineInView) {
       EXPECT_LT(box.yMax(), s.safe.center().y - 40) << name << " reaches the submarine";
       for (const auto& [control, r] : controls) EXPECT_FALSE(Overlap(box, r)) << name << " covers " << control;
     }
+  }
+}
+
+// A briefing may speak while the inventory is open: its speech boxes must leave the item
+// description readable, and the HUD's pause button hides with the rest of the HUD.
+TEST_F(DiveHudLayoutTest, OverTheInventoryTheSpeechBoxesLeaveTheDescriptionAndNoHudButtonShows) {
+  for (const ScreenShape& s : kShapes) {
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+    eng::Screen::SetSize(s.width, s.height);
+    eng::Screen::SetSafeArea(s.safe);
+    engine().LoadSceneNow("SampleScene");
+    Frames(2);
+    auto* inventory = scene().FindObjectOfType<game::Functionalities>();
+    ASSERT_NE(inventory, nullptr);
+    inventory->ShowMyInventory(true);
+    Frames(2);
+    EXPECT_FALSE(scene().Find("PauseButton")) << "no active pause button over the inventory";
+    eng::GameObject* description = AnyObject(scene(), "InventoryScreen", "Panel/Description");
+    ASSERT_NE(description, nullptr);
+    const eng::Rect panel = description->GetComponent<eng::RectTransform>()->screenRect();
+    EXPECT_TRUE(Inside(panel, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}));
+    for (const char* name : {"NPC", "Player"}) {
+      eng::GameObject* speech = AnyObject(scene(), "Dialogue", name);
+      ASSERT_NE(speech, nullptr) << name;
+      EXPECT_FALSE(Overlap(speech->GetComponent<eng::RectTransform>()->screenRect(), panel)) << name;
+    }
+    inventory->ShowMyInventory(false);
+    EXPECT_TRUE(scene().Find("PauseButton")) << "the pause button is back with the HUD";
   }
 }
 
