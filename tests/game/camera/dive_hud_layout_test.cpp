@@ -21,6 +21,11 @@ namespace {
 // The shipped dive on screens of every shape, phones with their notches and home bars
 // among them: the HUD must lie inside the safe area, and the controls a finger uses
 // must stay at least a ninth of the screen high.
+struct ScreenShape {
+  int width, height;
+  eng::Rect safe;
+};
+
 class DiveHudLayoutTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -42,11 +47,13 @@ class DiveHudLayoutTest : public EngineTest {
     eng::Screen::SetSize(1280, 720);
     Forget();
   }
-};
-
-struct ScreenShape {
-  int width, height;
-  eng::Rect safe;
+  // Opens the dive on a screen of this shape and plays it for this many frames.
+  void OpenDive(const ScreenShape& s, int frames) {
+    eng::Screen::SetSize(s.width, s.height);
+    eng::Screen::SetSafeArea(s.safe);
+    engine().LoadSceneNow("SampleScene");
+    Frames(frames);
+  }
 };
 
 // Desktop windows and phones, with their notches and home bars, from 4:3 to 20:9.
@@ -68,10 +75,7 @@ TEST_F(DiveHudLayoutTest, EveryHudElementLiesInsideTheSafeAreaAtEveryScreenSize)
   for (const ScreenShape& s : kShapes) {
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     SCOPED_TRACE(size);
-    eng::Screen::SetSize(s.width, s.height);
-    eng::Screen::SetSafeArea(s.safe);
-    engine().LoadSceneNow("SampleScene");
-    Frames(190);  // the briefing has switched the whole HUD on by 3 s
+    OpenDive(s, 190);  // the briefing has switched the whole HUD on by 3 s
     eng::GameObject* hud = scene().Find("HUD");
     ASSERT_NE(hud, nullptr);
     int checked = 0;
@@ -111,10 +115,7 @@ bool Overlap(const eng::Rect& a, const eng::Rect& b) {
 TEST_F(DiveHudLayoutTest, TheSpeechBoxesLeaveTheControlsAndTheSubmarineInView) {
   for (const ScreenShape& s : kShapes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-    eng::Screen::SetSize(s.width, s.height);
-    eng::Screen::SetSafeArea(s.safe);
-    engine().LoadSceneNow("SampleScene");
-    Frames(2);
+    OpenDive(s, 2);
     std::vector<std::pair<std::string, eng::Rect>> controls;
     for (const char* name : {"Joystick", "ActButton", "FireButton", "BagButton"}) {
       eng::GameObject* control = AnyObject(scene(), "HUD", name);
@@ -139,10 +140,7 @@ TEST_F(DiveHudLayoutTest, TheSpeechBoxesLeaveTheControlsAndTheSubmarineInView) {
 TEST_F(DiveHudLayoutTest, OverTheInventoryTheSpeechBoxesLeaveTheItemDescription) {
   for (const ScreenShape& s : kShapes) {
     SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
-    eng::Screen::SetSize(s.width, s.height);
-    eng::Screen::SetSafeArea(s.safe);
-    engine().LoadSceneNow("SampleScene");
-    Frames(2);
+    OpenDive(s, 2);
     auto* inventory = scene().FindObjectOfType<game::Functionalities>();
     ASSERT_NE(inventory, nullptr);
     inventory->ShowMyInventory(true);
