@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -181,20 +180,11 @@ void SightField::FixedStep() {
     if (!fat.Contains(box)) tree_.MoveProxy(entry.proxy, WithRoom(box), b2Vec2_zero);
   }
   if (!eng::Engine::Exists()) return;
-  // One pass over the scene for both tags: a crowded sea has thousands of objects.
+  // Held by reference: a look may destroy what the field looks for.
   lookers_.clear();
-  std::size_t players = 0;
-  for (eng::GameObject* object : eng::Engine::Get().scene().AllObjects()) {
-    const std::string_view tag = object->tag;
-    const bool player = tag == std::string_view("Player");
-    if (!player && tag != std::string_view("Fence")) continue;
-    if (object->IsMarkedForDestroy() || !object->activeInHierarchy()) continue;
-    if (player) {
-      lookers_.insert(lookers_.begin() + static_cast<std::ptrdiff_t>(players++), eng::Ref<eng::GameObject>(object));
-    } else {
-      lookers_.emplace_back(object);
-    }
-  }
+  eng::Scene& scene = eng::Engine::Get().scene();
+  for (const char* tag : {"Player", "Fence"})
+    for (eng::GameObject* object : scene.FindGameObjectsWithTag(tag)) lookers_.emplace_back(object);
   for (const eng::Ref<eng::GameObject>& looker : lookers_)
     if (eng::GameObject* object = looker.Get()) Look(*object);
 }

@@ -13,6 +13,7 @@
 
 #include "engine/render/window_settings.h"
 #include "engine/store/settings.h"
+#include "support/display.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -27,8 +28,6 @@ std::string Read(const fs::path& file) {
   s << std::ifstream(file).rdbuf();
   return s.str();
 }
-
-bool NeedsDisplay() { return !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"); }
 
 // The text of the menu's title in a dump.
 std::string TitleOf(const json& state) {
@@ -105,7 +104,7 @@ json F5At(double time) {
 // and the run's clock going on; a broken one leaves the scene as it was, shows the
 // error in the panel and logs it once.
 TEST(LiveReloadWindow, F5ReadsAChangedSceneAndKeepsTheSceneWhenAFileIsBroken) {
-  if (NeedsDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
+  if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
   WindowRun run;
   json script = json::array({{{"time", 1}, {"dump", "before.json"}}});
   for (const json& step : F5At(3)) script.push_back(step);
@@ -156,7 +155,7 @@ TEST(LiveReloadWindow, F5ReadsAChangedSceneAndKeepsTheSceneWhenAFileIsBroken) {
 
 // Without F5: a change saved under the assets folder is on screen a moment later.
 TEST(LiveReloadWindow, ASavedChangeReloadsByItself) {
-  if (NeedsDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
+  if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
   WindowRun run;
   const json script = json::array({{{"time", 1}, {"dump", "before.json"}},
                                     {{"time", 4}, {"dump", "after.json"}},
@@ -172,7 +171,7 @@ TEST(LiveReloadWindow, ASavedChangeReloadsByItself) {
 // The window's size is kept between runs: a run in a 700 x 450 window leaves it in the
 // store, and the next run without --size opens at that size.
 TEST(LiveReloadWindow, TheWindowSizeOfOneRunIsTheNextRunsSize) {
-  if (NeedsDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
+  if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/e2e_tests";
   WindowRun run;
   run.Start(json::array({{{"time", 0.5}, {"quit", true}}}), "--scene Menu --size 700x450");
   ASSERT_EQ(run.Finish(), 0) << run.Output();

@@ -6,10 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/display.h"
 #include "support/temp_dir.h"
-
-// Whether a real window can open: the window tests fail loudly without one.
-inline bool HasDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 // Plays SCRIPT (under tests/e2e/scripts) in a real 1280 x 720 window on a copy of the
 // shipped assets in DIR, whose dive scene EDIT changes first; SCENE is the scene to open

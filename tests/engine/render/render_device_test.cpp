@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/data/data_error.h"
 #include "engine/render/render_test_util.h"
+#include "support/display.h"
 #include "support/temp_dir.h"
 
 using namespace eng;
@@ -326,7 +327,7 @@ TEST_F(OffscreenRender, ResetEventsDropTexturesThatAreThenMadeAgain) {
 }
 
 TEST(RenderWindow, OpensAndReadsBackAFrame) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  if (!HasDisplay())
     FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/engine_tests";
   WindowOptions options;
   options.title = "Sheep window test";
@@ -375,7 +376,7 @@ WindowOptions SmallWindow() {
 }
 
 TEST(RenderWindow, RunsWorkAlongsideTheRenderer) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  if (!HasDisplay())
     FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/engine_tests";
   const WindowOptions options = SmallWindow();
   SizeI seen;
@@ -391,7 +392,7 @@ TEST(RenderWindow, RunsWorkAlongsideTheRenderer) {
 }
 
 TEST(RenderWindow, PassesOnWhatTheWorkAlongsideThrows) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  if (!HasDisplay())
     FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/engine_tests";
   const WindowOptions options = SmallWindow();
   EXPECT_THROW(RenderDevice::OpenWindow(options, [](SizeI) { throw DataError("scene.json", "/objects/0", "a name"); }),

@@ -8,6 +8,7 @@
 
 #include "engine/render/sdl_video.h"
 #include "engine/store/settings.h"
+#include "support/display.h"
 #include "support/temp_dir.h"
 
 using namespace eng;
@@ -17,7 +18,7 @@ namespace {
 // A window the player resizes keeps its new size in the store, under the window's own
 // keys, and the next start opens at that size.
 TEST(WindowSettingsWindow, AResizedWindowIsStoredAndOpensSoNextTime) {
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  if (!HasDisplay())
     FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a build/test/engine_tests";
   TempDir dir;
   Settings::Open(dir.path() / "store.db");
