@@ -21,6 +21,7 @@
 #include "engine/core/transform.h"
 #include "engine/data/asset_path.h"
 #include "engine/hud/joystick.h"
+#include "engine/hud/hud_renderer.h"
 #include "engine/hud/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
@@ -122,16 +123,35 @@ class MainThreadCpu {
 void FrameCounters(benchmark::State& state, const eng::RenderDevice::FrameStats& stats) {
   state.counters["draws"] = static_cast<double>(stats.drawCalls);
   state.counters["textureChanges"] = static_cast<double>(stats.textureChanges);
+  state.counters["filledMpx"] = stats.pixels * 1e-6;
 }
+
+// Keeps the crowd the size it has on screen at the start while the camera zooms out
+// with the submarine's speed, so that every frame measured fills the pixels of the
+// frame the raw baselines replay (zoomed out, the crowd would shrink to a third).
+class HoldOnScreen : public eng::Component {
+ public:
+  void LateUpdate() override {
+    float now = eng::Camera::main()->View().pixelsPerUnit;
+    if (start_ == 0) start_ = now;
+    transform()->SetLocalScale({start_ / now, start_ / now});
+  }
+
+ private:
+  float start_ = 0;
+};
 
 // The dive with the crowd riding along with the camera, so that it stays in view.
 struct CrowdedDive : WindowDive {
   CrowdedDive() {
     eng::Camera* camera = eng::Camera::main();
     eng::Vec2 half = camera->View().HalfExtent();
+    eng::GameObject* crowd = engine->scene().CreateObject("crowd");
+    crowd->transform()->SetParent(camera->transform(), false);
+    crowd->AddComponent<HoldOnScreen>();
     for (const Placed& p : Crowd(half.x, half.y)) {
       eng::GameObject* o = engine->scene().CreateObject("crowd fish");
-      o->transform()->SetParent(camera->transform(), false);
+      o->transform()->SetParent(crowd->transform(), false);
       o->transform()->SetLocalPosition({p.local.x, p.local.y, 10});
       o->transform()->SetLocalAngle(p.angle);
       auto* sr = o->AddComponent<eng::SpriteRenderer>();
@@ -180,6 +200,7 @@ void BM_WindowRawSdlSameDraws(benchmark::State& state) {
   dive.device().RecordDraws(&draws);
   dive.engine->Frame(1.0 / 60);
   dive.device().RecordDraws(nullptr);
+  state.counters["filledMpx"] = dive.device().LastFrameStats().pixels * 1e-6;
 
   SDL_Renderer* renderer = dive.device().Renderer();
   constexpr int kSide = 1024;
@@ -210,7 +231,7 @@ void BM_WindowRawSdlSameDraws(benchmark::State& state) {
         SDL_RenderGeometry(renderer, d.texture, d.vertices.data(),
                            static_cast<int>(d.vertices.size()), nullptr, 0);
       } else if (d.texture) {
-        SDL_RenderCopyExF(renderer, d.texture, &d.src, &d.dst, d.angle, nullptr, d.flip);
+        SDL_RenderCopyExF(renderer, d.texture, &d.src, &d.dst, d.angle, &d.center, d.flip);
       } else {
         SDL_SetRenderDrawColor(renderer, d.color.r, d.color.g, d.color.b, d.color.a);
         SDL_RenderFillRectF(renderer, &d.dst);

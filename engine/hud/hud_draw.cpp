@@ -23,10 +23,15 @@ void DrawQuad(RenderDevice& device, const HudMatrix& m, Rect local, const Textur
     return;
   }
   if (region) {
-    // The region's UV within its page.
+    // The part of the region its page keeps, with the rectangle cut to match (texture
+    // rows run top down, the rectangle's y up), then its UV within the page.
+    const SDL_Rect &all = region->rect, &kept = region->kept;
+    DrawSpan x{all.x + uv.x * all.w, all.x + (uv.x + uv.w) * all.w, local.xMin(), local.xMax()};
+    DrawSpan y{all.y + uv.y * all.h, all.y + (uv.y + uv.h) * all.h, local.yMax(), local.yMin()};
+    if (!x.CutTo(float(kept.x), float(kept.x + kept.w)) || !y.CutTo(float(kept.y), float(kept.y + kept.h))) return;
+    local = {x.d0, y.d1, x.d1 - x.d0, y.d0 - y.d1};
     float tw = static_cast<float>(region->texture->Width()), th = static_cast<float>(region->texture->Height());
-    uv = {(region->rect.x + uv.x * region->rect.w) / tw, (region->rect.y + uv.y * region->rect.h) / th,
-          uv.w * region->rect.w / tw, uv.h * region->rect.h / th};
+    uv = {x.s0 / tw, y.s0 / th, (x.s1 - x.s0) / tw, (y.s1 - y.s0) / th};
   }
   auto corner = [&](float x, float y, float u, float v) {
     return Vertex{HudToDevice(m.Apply({x, y})), color, {u, v}};

@@ -177,8 +177,17 @@ bool RenderDevice::Shows(std::span<const SDL_Vertex> vertices) const {
   return Shows(x0, y0, x1, y1);
 }
 
-void RenderDevice::CountDraw(SDL_Texture* texture) {
+double RenderDevice::Covered(const SDL_FRect& r) const {
+  SDL_Rect area = clips_.empty() ? SDL_Rect{0, 0, target_.width, target_.height} : clips_.back();
+  if (clips_.empty() && (area.w <= 0 || area.h <= 0)) return double(r.w) * r.h;
+  float x0 = std::max(r.x, float(area.x)), x1 = std::min(r.x + r.w, float(area.x + area.w));
+  float y0 = std::max(r.y, float(area.y)), y1 = std::min(r.y + r.h, float(area.y + area.h));
+  return x1 > x0 && y1 > y0 ? double(x1 - x0) * (y1 - y0) : 0.0;
+}
+
+void RenderDevice::CountDraw(SDL_Texture* texture, double pixels) {
   ++frame_.drawCalls;
+  frame_.pixels += pixels;
   if (!drewThisFrame_ || texture != lastTexture_) ++frame_.textureChanges;
   drewThisFrame_ = true;
   lastTexture_ = texture;
@@ -193,22 +202,33 @@ void RenderDevice::DrawTexture(const Texture& texture, Vec2 center, Vec2 size, f
 void RenderDevice::DrawRegion(const TextureRegion& region, Vec2 center, Vec2 size, float angleDegrees, bool flipX,
                               bool flipY, Color tint) {
   if (!region.Valid() || !(size.x > 0) || !(size.y > 0)) return;
+  SDL_Color color = ToSdlColor(tint);
+  if (color.a == 0) return;
   float radians = angleDegrees * (Mathf::PI / 180.0f);
   float c = std::fabs(std::cos(radians)), s = std::fabs(std::sin(radians));
   Vec2 reach{0.5f * (size.x * c + size.y * s), 0.5f * (size.x * s + size.y * c)};
   if (!Shows(center.x - reach.x, center.y - reach.y, center.x + reach.x, center.y + reach.y)) return;
+  // The part the texture keeps, where it lies in the whole image's place (mirrored
+  // with the image), turned about the whole image's centre.
+  const SDL_Rect& all = region.rect;
+  const SDL_Rect& kept = region.kept;
+  float left = center.x - size.x * 0.5f, top = center.y - size.y * 0.5f;
+  DrawSpan x{float(all.x), float(all.x + all.w), flipX ? left + size.x : left, flipX ? left : left + size.x};
+  DrawSpan y{float(all.y), float(all.y + all.h), flipY ? top + size.y : top, flipY ? top : top + size.y};
+  if (!x.CutTo(float(kept.x), float(kept.x + kept.w)) || !y.CutTo(float(kept.y), float(kept.y + kept.h))) return;
+  SDL_FRect dst{std::min(x.d0, x.d1), std::min(y.d0, y.d1), std::fabs(x.d1 - x.d0), std::fabs(y.d1 - y.d0)};
+  SDL_FPoint pivot{center.x - dst.x, center.y - dst.y};
   const Texture& texture = *region.texture;
-  Tint(texture, tint);
-  SDL_FRect dst{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+  SDL_SetTextureColorMod(texture.Sdl(), color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture.Sdl(), color.a);
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  CountDraw(texture.Sdl());
+  CountDraw(texture.Sdl(), angleDegrees == 0 ? Covered(dst) : double(dst.w) * dst.h);
   if (record_)
-    record_->push_back(
-        {texture.Sdl(), region.rect, dst, angleDegrees, static_cast<SDL_RendererFlip>(flip), ToSdlColor(tint), {}});
+    record_->push_back({texture.Sdl(), kept, dst, angleDegrees, static_cast<SDL_RendererFlip>(flip), color, {}, pivot});
   if (angleDegrees == 0 && flip == 0)
-    SDL_RenderCopyF(renderer_, texture.Sdl(), &region.rect, &dst);
+    SDL_RenderCopyF(renderer_, texture.Sdl(), &kept, &dst);
   else
-    SDL_RenderCopyExF(renderer_, texture.Sdl(), &region.rect, &dst, angleDegrees, nullptr,
+    SDL_RenderCopyExF(renderer_, texture.Sdl(), &kept, &dst, angleDegrees, &pivot,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -219,6 +239,8 @@ void RenderDevice::DrawTextureRect(const Texture& texture, RectF srcUv, RectF ds
 
 void RenderDevice::DrawRegionRect(const TextureRegion& region, RectF srcUv, RectF dst, Color tint) {
   if (!region.Valid() || !(dst.w > 0) || !(dst.h > 0) || !(srcUv.w > 0) || !(srcUv.h > 0)) return;
+  SDL_Color color = ToSdlColor(tint);
+  if (color.a == 0) return;
   float tw = static_cast<float>(region.rect.w), th = static_cast<float>(region.rect.h);
   int x0 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.x) * tw));
   int y0 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.y) * th));
@@ -226,12 +248,19 @@ void RenderDevice::DrawRegionRect(const TextureRegion& region, RectF srcUv, Rect
   int y1 = static_cast<int>(std::lround(Mathf::Clamp01(srcUv.y + srcUv.h) * th));
   if (x1 <= x0 || y1 <= y0) return;
   if (!Shows(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h)) return;
+  const SDL_Rect& kept = region.kept;
+  DrawSpan x{float(region.rect.x + x0), float(region.rect.x + x1), dst.x, dst.x + dst.w};
+  DrawSpan y{float(region.rect.y + y0), float(region.rect.y + y1), dst.y, dst.y + dst.h};
+  if (!x.CutTo(float(kept.x), float(kept.x + kept.w)) || !y.CutTo(float(kept.y), float(kept.y + kept.h))) return;
   const Texture& texture = *region.texture;
-  Tint(texture, tint);
-  SDL_Rect src{region.rect.x + x0, region.rect.y + y0, x1 - x0, y1 - y0};
-  SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
-  CountDraw(texture.Sdl());
-  if (record_) record_->push_back({texture.Sdl(), src, to, 0, SDL_FLIP_NONE, ToSdlColor(tint), {}});
+  SDL_SetTextureColorMod(texture.Sdl(), color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture.Sdl(), color.a);
+  // Whole texels both ways: the cut only moves the ends onto the part kept.
+  SDL_Rect src{static_cast<int>(x.s0), static_cast<int>(y.s0), static_cast<int>(x.s1 - x.s0),
+               static_cast<int>(y.s1 - y.s0)};
+  SDL_FRect to{x.d0, y.d0, x.d1 - x.d0, y.d1 - y.d0};
+  CountDraw(texture.Sdl(), Covered(to));
+  if (record_) record_->push_back({texture.Sdl(), src, to, 0, SDL_FLIP_NONE, color, {}, {to.w * 0.5f, to.h * 0.5f}});
   SDL_RenderCopyF(renderer_, texture.Sdl(), &src, &to);
 }
 
@@ -249,10 +278,12 @@ void RenderDevice::DrawLine(Vec2 a, Vec2 b, Color color, float widthPx) {
 void RenderDevice::FillRect(RectF rect, Color color) {
   if (!(rect.w > 0) || !(rect.h > 0)) return;
   if (!Shows(rect.x, rect.y, rect.x + rect.w, rect.y + rect.h)) return;
-  SetDrawColor(renderer_, color);
+  SDL_Color c = ToSdlColor(color);
+  if (c.a == 0) return;
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
-  CountDraw(nullptr);
-  if (record_) record_->push_back({nullptr, {}, r, 0, SDL_FLIP_NONE, ToSdlColor(color), {}});
+  CountDraw(nullptr, Covered(r));
+  if (record_) record_->push_back({nullptr, {}, r, 0, SDL_FLIP_NONE, c, {}});
   SDL_RenderFillRectF(renderer_, &r);
 }
 
@@ -279,7 +310,7 @@ void RenderDevice::FillCircle(Vec2 center, float radius, Color color) {
     vertices_.push_back({{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)}, c, {0, 0}});
     indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % segments});
   }
-  CountDraw(nullptr);
+  CountDraw(nullptr, Mathf::PI * radius * radius);
   if (record_) {
     RecordedDraw draw;
     for (int i : indices_) draw.vertices.push_back(vertices_[static_cast<std::size_t>(i)]);
@@ -301,7 +332,13 @@ void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<cons
     Tint(*texture, {});
     sdlTexture = texture->Sdl();
   }
-  CountDraw(sdlTexture);
+  double pixels = 0;
+  for (std::size_t i = 0, n = indices.empty() ? vertices_.size() : indices.size(); i + 2 < n; i += 3) {
+    auto at = [&](std::size_t k) { return vertices_[indices.empty() ? k : static_cast<std::size_t>(indices[k])].position; };
+    SDL_FPoint a = at(i), b = at(i + 1), c = at(i + 2);
+    pixels += 0.5 * std::fabs(double(b.x - a.x) * (c.y - a.y) - double(c.x - a.x) * (b.y - a.y));
+  }
+  CountDraw(sdlTexture, pixels);
   if (record_) {
     RecordedDraw draw;
     draw.texture = sdlTexture;

@@ -113,13 +113,16 @@ class RenderDevice {
   // than the draw before (the first draw of a frame counts as one; untextured shapes
   // count as one texture of their own). SDL merges a run of draws with one texture
   // into one batch, so the changes are about the batches the frame costs.
+  // PIXELS is the area the draws cover, which llvmpipe and phones fill pixel by pixel:
+  // within the target and the clip for upright rectangles, whole for turned ones.
   struct FrameStats {
     int drawCalls = 0;
     int textureChanges = 0;
+    double pixels = 0;
   };
   // One draw as SDL was asked for it: a copy of SRC of TEXTURE to DST turned ANGLE
-  // with FLIP (a fill of DST when there is no texture), or, when VERTICES is not
-  // empty, triangles (three vertices each).
+  // about CENTER (from DST's corner) with FLIP (a fill of DST when there is no
+  // texture), or, when VERTICES is not empty, triangles (three vertices each).
   struct RecordedDraw {
     SDL_Texture* texture = nullptr;  // null for a solid shape
     SDL_Rect src{};
@@ -128,6 +131,7 @@ class RenderDevice {
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};
     std::vector<SDL_Vertex> vertices;
+    SDL_FPoint center{};
   };
   // Notes every draw from now on in INTO (null: no more), so that a benchmark can
   // replay a frame through raw SDL.
@@ -151,7 +155,9 @@ class RenderDevice {
   // land on the target within the clip: draws that cannot are not handed to SDL.
   bool Shows(float x0, float y0, float x1, float y1) const;
   bool Shows(std::span<const SDL_Vertex> vertices) const;
-  void CountDraw(SDL_Texture* texture);
+  // The area of R within the target and the clip.
+  double Covered(const SDL_FRect& r) const;
+  void CountDraw(SDL_Texture* texture, double pixels);
 
   std::optional<SdlVideo> video_;
   SDL_Window* window_ = nullptr;

@@ -11,15 +11,41 @@ const Uint32* Row(const SDL_Surface* s, int y) {
   return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
 }
 
-// Uploads SRC (in the page's format) at AT with a border of BORDER pixels around it
-// that repeats its edge pixels.
-bool Upload(SDL_Texture* page, const SDL_Surface* src, SDL_Point at, int border) {
-  const int w = src->w, h = src->h, bw = w + 2 * border;
+// The part of S (in the page's format) worth keeping: its pixels that are not fully
+// transparent with one more row and column around them, which a filtered draw
+// samples. All of S when it is wholly transparent.
+SDL_Rect Inked(const SDL_Surface* s) {
+  int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = Row(s, y);
+    int first = 0;
+    while (first < s->w && (row[first] >> 24) == 0) ++first;
+    if (first == s->w) continue;
+    int last = s->w - 1;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
+  if (x1 < 0) return {0, 0, s->w, s->h};
+  x0 = std::max(0, x0 - 1);
+  y0 = std::max(0, y0 - 1);
+  x1 = std::min(s->w - 1, x1 + 1);
+  y1 = std::min(s->h - 1, y1 + 1);
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Uploads the part PART of SRC (in the page's format) at AT with a border of BORDER
+// pixels around it that repeats its edge pixels.
+bool Upload(SDL_Texture* page, const SDL_Surface* src, const SDL_Rect& part, SDL_Point at, int border) {
+  const int w = part.w, h = part.h, bw = w + 2 * border;
+  auto pixel = [&](int x, int y) { return Row(src, part.y + y) + part.x + x; };
   SDL_Rect body{at.x + border, at.y + border, w, h};
-  if (SDL_UpdateTexture(page, &body, src->pixels, src->pitch) != 0) return false;
+  if (SDL_UpdateTexture(page, &body, pixel(0, 0), src->pitch) != 0) return false;
   std::vector<Uint32> strip(static_cast<std::size_t>(bw) * border);
   auto row = [&](int y) {
-    const Uint32* from = Row(src, y);
+    const Uint32* from = pixel(0, y);
     for (int r = 0; r < border; ++r) {
       Uint32* to = strip.data() + static_cast<std::size_t>(r) * bw;
       std::fill(to, to + border, from[0]);
@@ -29,7 +55,7 @@ bool Upload(SDL_Texture* page, const SDL_Surface* src, SDL_Point at, int border)
   };
   auto column = [&](int x) {
     for (int y = 0; y < h; ++y)
-      std::fill_n(strip.data() + static_cast<std::size_t>(y) * border, border, Row(src, y)[x]);
+      std::fill_n(strip.data() + static_cast<std::size_t>(y) * border, border, *pixel(x, y));
   };
   const int pitch = bw * 4;
   SDL_Rect top{at.x, at.y, bw, border}, bottom{at.x, at.y + border + h, bw, border};
@@ -52,6 +78,7 @@ SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer, int pageSize) : renderer_(rende
   if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) pageSize_ = std::min(pageSize_, info.max_texture_width);
     if (info.max_texture_height > 0) pageSize_ = std::min(pageSize_, info.max_texture_height);
+    trim_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   }
 }
 
@@ -98,12 +125,13 @@ TextureRegion SpriteAtlas::Add(SDL_Surface* surface) {
       surface->format->format == kFormat ? nullptr : SDL_ConvertSurfaceFormat(surface, kFormat, 0);
   const SDL_Surface* src = converted ? converted : surface;
   if (surface->format->format != kFormat && !converted) return {};
-  const int w = src->w + 2 * kBorder, h = src->h + 2 * kBorder;
+  const SDL_Rect part = trim_ ? Inked(src) : SDL_Rect{0, 0, src->w, src->h};
+  const int w = part.w + 2 * kBorder, h = part.h + 2 * kBorder;
   SDL_Point at{};
   int index = -1;
   // A large image gains nothing from sharing: it gets a page of just its size, so that
   // no page is much larger than what it holds.
-  bool own = std::max(src->w, src->h) > pageSize_ / 2;
+  bool own = std::max(part.w, part.h) > pageSize_ / 2;
   for (int i = 0; !own && i < PageCount() && index < 0; ++i)
     if (!pages_[i]->own && Place(*pages_[i], w, h, at)) index = i;
   if (index < 0 && NewPage(own ? w : pageSize_, own ? h : pageSize_, own) && Place(*pages_.back(), w, h, at))
@@ -111,8 +139,10 @@ TextureRegion SpriteAtlas::Add(SDL_Surface* surface) {
   TextureRegion region;
   if (index >= 0) {
     const Texture& page = pages_[index]->texture;
-    if (Upload(page.Sdl(), src, at, kBorder))
-      region = {&page, SDL_Rect{at.x + kBorder, at.y + kBorder, src->w, src->h}, index + 1};
+    if (Upload(page.Sdl(), src, part, at, kBorder)) {
+      SDL_Rect kept{at.x + kBorder, at.y + kBorder, part.w, part.h};
+      region = {&page, SDL_Rect{kept.x - part.x, kept.y - part.y, src->w, src->h}, index + 1, kept};
+    }
   }
   if (converted) SDL_FreeSurface(converted);
   return region;

@@ -1,5 +1,6 @@
 // The dive drawn from the sprite atlas is the picture the sprites draw from
-// textures of their own, but for the filtering of a few edge pixels.
+// textures of their own, but for the filtering of a few edge pixels: offscreen, and
+// in a window, where the atlas leaves the images' transparent borders out.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "engine/hud/screen.h"
 #include "engine/render/render_system.h"
 #include "engine/store/settings.h"
+#include "support/display.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,6 +62,51 @@ TEST(DivePicture, TheAtlasDrawsTheSamePictureAsTexturesOfTheirOwn) {
 
     ASSERT_EQ(atlas.rgba.size(), own.rgba.size());
     Difference d = Compare(atlas, own);
+    EXPECT_LT(d.share, 0.002) << "largest channel difference " << d.largest;
+  }
+  eng::Settings::Close();
+}
+
+// In a window (SDL's GL renderer on llvmpipe under Xvfb) the atlas trims the images,
+// and every draw takes only the part kept, placed and turned as the whole image:
+// fewer pixels filled, the same picture.
+TEST(DivePicture, InAWindowTheTrimmedAtlasDrawsTheSamePicture) {
+  if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a";
+  TempDir dir;
+  eng::Settings::Open(dir.path() / "s.db");
+  {
+    eng::Engine engine;
+    eng::RenderSystem& render = eng::RenderSystem::Get();
+    eng::WindowOptions window;
+    window.width = 640;
+    window.height = 360;
+    window.resizable = false;
+    window.vsync = false;
+    render.SetDevice(eng::RenderDevice::OpenWindow(window));
+    eng::RenderDevice& device = *render.device();
+    eng::Screen::SetSize(device.OutputSize().width, device.OutputSize().height);
+    engine.LoadSceneNow("SampleScene");
+    eng::Joystick::SetScriptedInput(eng::Vec2{1, 0});
+    engine.RunFrames(90, 1.0 / 60);
+    eng::Joystick::SetScriptedInput(std::nullopt);
+
+    struct Shot {
+      eng::PixelBuffer pixels;
+      eng::RenderDevice::FrameStats stats;
+    };
+    auto shoot = [&](bool atlas) {
+      device.Textures().SetAtlasEnabled(atlas);
+      render.DrawFrame();
+      render.DrawFrame();
+      Shot shot{device.ReadPixels(), device.CurrentFrameStats()};
+      device.Present();
+      return shot;
+    };
+    Shot trimmed = shoot(true), own = shoot(false);
+    EXPECT_EQ(trimmed.stats.drawCalls, own.stats.drawCalls);
+    EXPECT_LT(trimmed.stats.pixels, own.stats.pixels) << "the transparent borders are not filled";
+    ASSERT_EQ(trimmed.pixels.rgba.size(), own.pixels.rgba.size());
+    Difference d = Compare(trimmed.pixels, own.pixels);
     EXPECT_LT(d.share, 0.002) << "largest channel difference " << d.largest;
   }
   eng::Settings::Close();

@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/hud/hud_draw.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_test_util.h"
+#include "support/display.h"
 #include "support/temp_dir.h"
 
 using namespace eng;
@@ -191,6 +196,70 @@ TEST_F(AtlasDrawing, RegionsAreCappedAtTheScreenAndFrameCountsSeeTheBatches) {
   device->Present();
   EXPECT_EQ(device->LastFrameStats().drawCalls, 6);
   EXPECT_EQ(device->CurrentFrameStats().drawCalls, 0);
+}
+
+// An image with a wide transparent border, unlike on every side, its ink unlike in
+// every corner: a part left out in the wrong place, or mirrored the wrong way, shows.
+constexpr const char* kBorderedSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="40">
+<rect x="9" y="5" width="24" height="22" fill="#ff0000"/>
+<circle cx="42" cy="27" r="8" fill="#0000ff" fill-opacity="0.6"/>
+<rect x="20" y="30" width="6" height="3" fill="#00ff00"/>
+</svg>)";
+
+// In a window the atlas keeps only the inked part of an image, and each way of drawing
+// a region draws that part where the whole image would have put it.
+TEST(AtlasWindow, AnImageTrimmedOfItsTransparentBorderDrawsAsTheWholeImage) {
+  if (!HasDisplay()) FAIL() << "this test opens a real window: run it with a display, e.g. xvfb-run -a";
+  WindowOptions options;
+  options.title = "Sheep atlas test";
+  options.width = 320;
+  options.height = 240;
+  options.resizable = false;
+  options.vsync = false;
+  std::unique_ptr<RenderDevice> device = RenderDevice::OpenWindow(options);
+  TempDir dir;
+  std::string file = WriteFile(dir.path() / "bordered.svg", kBorderedSvg);
+  TextureCache& cache = device->Textures();
+  TextureRegion region = cache.GetRegion(file, 64, 40);
+  ASSERT_TRUE(region.Valid());
+  EXPECT_EQ(region.rect.w, 64);
+  EXPECT_EQ(region.rect.h, 40);
+  EXPECT_LT(region.kept.w, 50) << "the border is left out";
+  EXPECT_LT(region.kept.h, 36);
+
+  struct Case {
+    const char* what;
+    std::function<void(const TextureRegion&)> draw;
+  };
+  const Vec2 size{150, 100};
+  const Case cases[] = {
+      {"upright", [&](const TextureRegion& r) { device->DrawRegion(r, {160, 120}, size); }},
+      {"turned and mirrored", [&](const TextureRegion& r) { device->DrawRegion(r, {150, 110}, size, 33, true); }},
+      {"turned, mirrored both ways, tinted",
+       [&](const TextureRegion& r) { device->DrawRegion(r, {170, 130}, size, -58, true, true, {1, 1, 1, 0.7f}); }},
+      {"a part of it, as a fill amount cuts it",
+       [&](const TextureRegion& r) { device->DrawRegionRect(r, {0.3f, 0.1f, 0.5f, 0.8f}, {40.5f, 30.25f, 200, 150}); }},
+      {"a part of it on a turned and scaled HUD element",
+       [&](const TextureRegion& r) {
+         HudMatrix m = HudMatrix::Translation({160, 120}) * HudMatrix::RotationScale(21, {1.7f, 1.3f});
+         DrawHudQuad(*device, m, {-40, -30, 80, 60}, r, {0.1f, 0.2f, 0.7f, 0.75f}, {1, 1, 1, 1});
+       }},
+  };
+  for (const Case& c : cases) {
+    device->Clear({0.1f, 0.2f, 0.3f, 1});
+    c.draw(region);
+    PixelBuffer atlas = device->ReadPixels();
+    device->Present();
+    device->Clear({0.1f, 0.2f, 0.3f, 1});
+    c.draw(TextureRegion::Whole(cache.GetSvg(file, 64, 40)));
+    PixelBuffer own = device->ReadPixels();
+    device->Present();
+    ASSERT_EQ(atlas.rgba.size(), own.rgba.size());
+    int largest = 0;
+    for (std::size_t i = 0; i < atlas.rgba.size(); ++i)
+      largest = std::max(largest, std::abs(int(atlas.rgba[i]) - int(own.rgba[i])));
+    EXPECT_LE(largest, 3) << c.what;
+  }
 }
 
 }  // namespace
