@@ -14,7 +14,8 @@ void DrawHud(RenderDevice& device) {
   SizeI output = device.OutputSize();
   if (output.width > 0 && output.height > 0 && (output.width != Screen::width() || output.height != Screen::height()))
     Screen::SetSize(output.width, output.height);
-  std::vector<Graphic*> graphics;
+  // Kept from frame to frame: drawing makes no garbage.
+  static std::vector<Graphic*> graphics;
   for (Canvas* canvas : Canvas::InDrawingOrder()) {
     WalkCanvas(*canvas, [&](const HudNode& node) {
       if (!node.object->GetComponent<RectTransform>()) return;

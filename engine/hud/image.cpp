@@ -49,7 +49,7 @@ void Image::Draw(RenderDevice& device, const HudNode& node) {
   }
   float widthPx = m.ApplyVector({r.width, 0}).Length();
   float heightPx = m.ApplyVector({0, r.height}).Length();
-  DrawHudQuad(device, m, part, device.Textures().GetRegion(sprite.path, widthPx, heightPx), uv, DrawColor(node));
+  DrawHudQuad(device, m, part, device.Textures().GetRegion(sprite.path, widthPx, heightPx, region_), uv, DrawColor(node));
 }
 
 }  // namespace eng

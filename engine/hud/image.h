@@ -3,6 +3,7 @@
 
 #include "engine/hud/graphic.h"
 #include "engine/hud/picture.h"
+#include "engine/render/texture_cache.h"
 
 namespace eng {
 
@@ -28,6 +29,9 @@ class Image final : public Graphic {
   bool preserveAspect = false;
 
   void Draw(RenderDevice& device, const HudNode& node) override;
+
+ private:
+  TextureCache::RegionMemo region_;
 };
 
 }  // namespace eng

@@ -123,15 +123,41 @@ std::vector<VirtualCamera*> RenderSystem::VirtualCameras() const { return Live(v
 
 void RenderSystem::DrawWorld(const Camera& camera) {
   CameraView view = camera.View(device_->OutputSize());
-  items_.clear();
-  for (const Ref<Renderer>& ref : renderers_)
-    if (Renderer* r = ref.Get()) items_.push_back({r->sortingOrder, r->SortDepth(), r->batchKey_, r->serial(), r});
-  std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+  // Each renderer goes back to its place in the last frame's order, the new ones after
+  // them: most frames, the sort then carries only the few whose keys changed.
+  const size_t before = items_.size();
+  items_.assign(before, DrawItem{});
+  for (const Ref<Renderer>& ref : renderers_) {
+    Renderer* r = ref.Get();
+    if (!r) continue;
+    DrawItem item{r->sortingOrder, r->SortDepth(), r->batchKey_, r->serial(), r};
+    size_t rank = static_cast<size_t>(r->drawRank_);
+    if (r->drawRank_ >= 0 && rank < before && !items_[rank].renderer)
+      items_[rank] = item;
+    else
+      items_.push_back(item);
+  }
+  items_.erase(std::remove_if(items_.begin(), items_.end(), [](const DrawItem& i) { return !i.renderer; }),
+               items_.end());
+  auto drawnBefore = [](const DrawItem& a, const DrawItem& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.depth != b.depth) return a.depth > b.depth;
     if (a.batch != b.batch) return a.batch < b.batch;
     return a.serial < b.serial;
-  });
+  };
+  // An insertion pass over the almost sorted list; past a few moves per item (a new
+  // scene) a full sort is cheaper. The keys order every pair, so both give one order.
+  size_t moves = 0;
+  const size_t budget = 8 * items_.size() + 64;
+  for (size_t i = 1; i < items_.size() && moves <= budget; ++i) {
+    DrawItem item = items_[i];
+    size_t j = i;
+    for (; j > 0 && drawnBefore(item, items_[j - 1]); --j) items_[j] = items_[j - 1];
+    items_[j] = item;
+    moves += i - j;
+  }
+  if (moves > budget) std::sort(items_.begin(), items_.end(), drawnBefore);
+  for (size_t i = 0; i < items_.size(); ++i) items_[i].renderer->drawRank_ = static_cast<int>(i);
   for (const DrawItem& item : items_) item.renderer->Draw(*device_, view);
 }
 

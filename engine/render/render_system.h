@@ -108,7 +108,7 @@ class RenderSystem : public EngineSystem {
   size_t holes_ = 0;
   std::vector<Ref<Camera>> cameras_;
   std::vector<Ref<VirtualCamera>> virtualCameras_;
-  std::vector<DrawItem> items_;
+  std::vector<DrawItem> items_;  // the last frame's drawing order
 };
 
 }  // namespace eng

@@ -40,6 +40,7 @@ class Renderer : public Component {
   uint64_t serial_;
   int batchKey_ = 0;
   int slot_ = -1;  // place in the render system's list while registered
+  int drawRank_ = -1;  // place in the last frame's drawing order
 };
 
 }  // namespace eng

@@ -55,7 +55,7 @@ void SpriteRenderer::Draw(RenderDevice& device, const CameraView& view) {
     device.DrawRegionRect(region, {u0, v0, u1 - u0, v1 - v0}, {x0, y0, x1 - x0, y1 - y0}, color);
     return;
   }
-  TextureRegion region = device.Textures().GetRegion(sprite.path(), sizePx.x, sizePx.y);
+  TextureRegion region = device.Textures().GetRegion(sprite.path(), sizePx.x, sizePx.y, region_);
   SetBatchKey(region.page);
   device.DrawRegion(region, at, sizePx, angle, mirrorX, mirrorY, color);
 }

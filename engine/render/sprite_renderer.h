@@ -2,6 +2,7 @@
 #include "engine/core/math.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
 
 namespace eng {
 
@@ -25,6 +26,9 @@ class SpriteRenderer : public Renderer {
   Vec2 DrawnSize() const;
 
   void Draw(RenderDevice& device, const CameraView& view) override;
+
+ private:
+  TextureCache::RegionMemo region_;
 };
 
 }  // namespace eng

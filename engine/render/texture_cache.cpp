@@ -108,6 +108,13 @@ int Quantise(int px) {
   return (px + step - 1) / step * step;
 }
 
+// One count for every cache, so that a memo of a cache gone never matches another
+// that happens to take its place in memory.
+std::uint64_t NextGeneration() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 static_assert(RasterDiskCache::kFormat == SpriteAtlas::kFormat, "rasters read from disk go into the atlas as they are");
 
 SDL_Surface* RasteriseSvg(const std::string& text, int width, int height) {
@@ -125,7 +132,7 @@ std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
-    : renderer_(renderer), rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
+    : renderer_(renderer), generation_(NextGeneration()), rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
 
 TextureCache::~TextureCache() {
   FinishStoring();
@@ -144,6 +151,7 @@ void TextureCache::DropTextures() {
     if (SDL_Surface* s = job.result.get().surface) SDL_FreeSurface(s);
   jobs_.clear();
   regions_.clear();
+  generation_ = NextGeneration();
   atlas_.reset();
   textures_.Clear();
   fallback_.reset();
@@ -316,6 +324,7 @@ void TextureCache::SetAtlasEnabled(bool on) {
   FinishBackgroundWork();
   atlasEnabled_ = on;
   regions_.clear();
+  generation_ = NextGeneration();
   atlas_.reset();
 }
 
@@ -350,6 +359,7 @@ TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surfac
   // Past the budget the atlas starts afresh: what is still drawn comes back on use.
   if (region.Valid() && atlas_->Bytes() > textures_.Budget() && atlas_->PageCount() > 1) {
     regions_.clear();
+    generation_ = NextGeneration();
     atlas_->Clear();
     region = atlas_->Add(surface);
   }
@@ -361,13 +371,42 @@ TextureRegion TextureCache::AddRegion(const Key& key, Source& source, SDL_Surfac
   return region;
 }
 
-TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, float heightPx) {
-  assert(renderer_ && "the texture cache has no renderer");
-  Source& source = SourceFor(path);
-  if (!source.error.empty()) return TextureRegion::Whole(Failed(source, path, source.error));
+int TextureCache::RegionCap() const {
   int cap = RasterCap();
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && std::max(w, h) > 0) cap = std::min(cap, std::max(w, h));
+  return cap;
+}
+
+TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, float heightPx, RegionMemo& memo) {
+  const int cap = RegionCap();
+  if (memo.cache == this && memo.generation == generation_ && memo.widthPx == widthPx && memo.heightPx == heightPx &&
+      memo.cap == cap && memo.path == path)
+    return memo.region;
+  bool lasting = false;
+  TextureRegion region = FindRegion(path, widthPx, heightPx, lasting);
+  memo.cache = lasting ? this : nullptr;
+  if (lasting) {
+    memo.generation = generation_;
+    if (memo.path != path) memo.path = path;
+    memo.widthPx = widthPx;
+    memo.heightPx = heightPx;
+    memo.cap = cap;
+    memo.region = region;
+  }
+  return region;
+}
+
+TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, float heightPx) {
+  bool lasting = false;
+  return FindRegion(path, widthPx, heightPx, lasting);
+}
+
+TextureRegion TextureCache::FindRegion(const std::string& path, float widthPx, float heightPx, bool& lasting) {
+  assert(renderer_ && "the texture cache has no renderer");
+  Source& source = SourceFor(path);
+  if (!source.error.empty()) return TextureRegion::Whole(Failed(source, path, source.error));
+  const int cap = RegionCap();
   Key key{path, source.svg ? RasterLongSide(source, widthPx, heightPx, cap) : 0};
   if (!atlasEnabled_) {
     if (!source.svg) return TextureRegion::Whole(GetImage(path));
@@ -384,7 +423,10 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
     return TextureRegion::Whole(textures_.Insert(key, std::move(texture), bytes));
   }
   if (!jobs_.empty()) CollectJobs(false);
-  if (auto it = regions_.find(key); it != regions_.end()) return it->second;
+  if (auto it = regions_.find(key); it != regions_.end()) {
+    lasting = true;
+    return it->second;
+  }
   if (preparing_) {
     bool noted = std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.key == key; });
     if (!noted) pending_.push_back({key, &source, nullptr, {}});
@@ -403,6 +445,7 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
   }
   std::string error;
   SDL_Surface* surface = MakeRaster(source, path, key.longSide, error);
+  lasting = true;
   return AddRegion(key, source, surface, error);
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <optional>
@@ -74,6 +75,19 @@ class TextureCache {
   // so that no frame waits for the rasteriser; an image of no size yet is made at once
   // (or see SetNewImagesInBackground).
   TextureRegion GetRegion(const std::string& path, float widthPx = 0, float heightPx = 0);
+  // What one caller asked for last and got: the same request again takes the region
+  // from here without the lookups (a sprite asks every frame), until the regions are
+  // dropped. A stand-in, or an image still being made, is asked for again. Kept by
+  // the caller, one per place that asks.
+  struct RegionMemo {
+    const TextureCache* cache = nullptr;
+    std::uint64_t generation = 0;
+    std::string path;
+    float widthPx = 0, heightPx = 0;
+    int cap = 0;
+    TextureRegion region;
+  };
+  TextureRegion GetRegion(const std::string& path, float widthPx, float heightPx, RegionMemo& memo);
   // On: an image of no size yet is made on a worker thread too, and draws as nothing
   // until it is ready, so that no frame waits for the rasteriser (window runs, where a
   // creature seen for the first time would otherwise stall a frame). Off (the default):
@@ -160,7 +174,11 @@ class TextureCache {
   Source LoadSource(const std::string& path) const;
   void LogOnce(Source& source, const std::string& path, const std::string& error);
   const Texture& Failed(Source& source, const std::string& path, const std::string& error);
+  // GetRegion; LASTING says whether the answer stands until the regions are dropped.
+  TextureRegion FindRegion(const std::string& path, float widthPx, float heightPx, bool& lasting);
   int RasterCap() const;
+  // RasterCap, and for atlas regions at most the output's long side.
+  int RegionCap() const;
   int RasterLongSide(const Source& source, float widthPx, float heightPx, int cap) const;
   // A new raster of SOURCE (from the disk cache when it has one), or null with ERROR.
   // Touches nothing of the cache but the counter: safe on worker threads. With
@@ -190,6 +208,8 @@ class TextureCache {
   std::vector<std::future<void>> storing_;
   std::shared_ptr<const RasterDiskCache> disk_;
   std::atomic<int> rasterised_{0};
+  // Changes whenever regions are dropped: RegionMemo's check.
+  std::uint64_t generation_;
   // SDL shares one pixel format among its surfaces, counted, and frees it with the
   // last: held here, workers making surfaces never free it under another's feet.
   SDL_PixelFormat* rasterFormat_;

@@ -97,6 +97,8 @@ TEST(DivePicture, InAWindowTheTrimmedAtlasDrawsTheSamePicture) {
     auto shoot = [&](bool atlas) {
       device.Textures().SetAtlasEnabled(atlas);
       render.DrawFrame();
+      // Sizes made on workers stand in with others until they are done.
+      device.Textures().FinishBackgroundWork();
       render.DrawFrame();
       Shot shot{device.ReadPixels(), device.CurrentFrameStats()};
       device.Present();
