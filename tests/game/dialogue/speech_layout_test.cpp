@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/hud/text.h"
+#include "engine/render/render_device.h"
+#include "game/dialogue/narrow_placement.h"
+#include "support/shipped_dive_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Desktop windows and phones with their notches and home bars from 20:9 down to the 4:3 of
+// tablets and small windows, where the bottom strip between the controls is too narrow for
+// a line of speech.
+const ScreenShape kShapes[] = {
+    {1280, 720, {0, 0, 1280, 720}},     {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
+    {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},   {2048, 1536, {0, 40, 2048, 1456}},
+    {1024, 768, {0, 0, 1024, 768}},     {1152, 864, {0, 0, 1152, 864}},   {1280, 1024, {0, 0, 1280, 1024}},
+};
+
+// Every line and speaker of the shipped dialogue trees.
+struct Lines {
+  std::vector<std::string> lines, speakers;
+};
+Lines ShippedLines() {
+  Lines out;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(SHEEP_ASSETS_DIR) / "data/dialogue")) {
+    if (e.path().filename().string().rfind("chapter", 0) != 0) continue;
+    const json tree = json::parse(std::ifstream(e.path()));
+    for (const json& node : tree["nodes"]) {
+      for (const json& line : node.value("comments", json::array())) out.lines.push_back(line.get<std::string>());
+      if (node.contains("speaker")) out.speakers.push_back(node["speaker"].get<std::string>());
+    }
+  }
+  return out;
+}
+
+class SpeechLayoutTest : public ShippedDiveTest {
+ protected:
+  eng::Rect RectOf(eng::GameObject* o) { return o->GetComponent<eng::RectTransform>()->screenRect(); }
+  // Whether TEXT in LABEL's font stays inside LABEL's rectangle, wrapped as the label wraps.
+  bool Fits(eng::GameObject* label, const std::string& text) {
+    const auto* t = label->GetComponent<eng::Text>();
+    const eng::Rect r = RectOf(label);
+    const eng::Vec2 size = text_->Text().Measure(text, t->fontSize, t->bold, t->wrap ? static_cast<int>(r.width) : 0);
+    return size.x <= r.width + 0.5f && size.y <= r.height + 0.5f;
+  }
+  std::unique_ptr<eng::RenderDevice> text_ = eng::RenderDevice::OpenOffscreen(8, 8);
+};
+
+// A briefing speaks of the controls while it switches them on: on every screen shape both
+// speech boxes leave the controls, the dashboard, lives, coins and pause button and the
+// submarine in the middle in view, and hold every line of the story.
+TEST_F(SpeechLayoutTest, TheSpeechBoxesLeaveTheHudInViewAndHoldEveryLineOnEveryScreenShape) {
+  const Lines shipped = ShippedLines();
+  ASSERT_GT(shipped.lines.size(), 30u);
+  for (const ScreenShape& s : kShapes) {
+    SCOPED_TRACE(Name(s));
+    OpenDive(s, 2);
+    std::vector<std::pair<std::string, eng::Rect>> hud;
+    for (const char* name : {"Joystick", "ActButton", "FireButton", "BagButton", "Dashboard", "Lives", "BestDepth",
+                             "Coins"}) {
+      eng::GameObject* piece = AnyObject("HUD", name);
+      ASSERT_NE(piece, nullptr) << name;
+      hud.emplace_back(name, RectOf(piece));
+    }
+    eng::GameObject* pause = AnyObject("Pause", "PauseButton");
+    ASSERT_NE(pause, nullptr);
+    hud.emplace_back("PauseButton", RectOf(pause));
+    for (const char* name : {"NPC", "Player"}) {
+      eng::GameObject* box = AnyObject("Dialogue", name);
+      ASSERT_NE(box, nullptr) << name;
+      box->SetActive(true);
+      Frames(1);
+      const eng::Rect r = RectOf(box);
+      EXPECT_TRUE(Inside(r, s.safe)) << name;
+      EXPECT_GE(r.width, 400) << name << ": room for a line";
+      const float middle = s.safe.center().y;
+      EXPECT_TRUE(r.yMax() < middle - 40 || r.yMin() > middle + 40) << name << " covers the submarine";
+      for (const auto& [piece, at] : hud) EXPECT_FALSE(Overlap(r, at)) << name << " covers " << piece;
+      eng::GameObject* line = AnyObject("Dialogue", std::string(name) + "/Line");
+      ASSERT_NE(line, nullptr);
+      for (const std::string& text : shipped.lines) EXPECT_TRUE(Fits(line, text)) << name << ": " << text;
+    }
+    eng::GameObject* speaker = AnyObject("Dialogue", "NPC/Name");
+    for (const std::string& text : shipped.speakers) EXPECT_TRUE(Fits(speaker, text)) << text;
+  }
+}
+
+// The mission's result panels come up while the dialogue goes on: they leave the speech
+// boxes and the controls free.
+TEST_F(SpeechLayoutTest, TheResultPanelsLeaveTheSpeechBoxesAndTheControlsFree) {
+  for (const ScreenShape& s : kShapes) {
+    SCOPED_TRACE(Name(s));
+    OpenDive(s, 2);
+    std::vector<eng::GameObject*> boxes{AnyObject("Dialogue", "NPC"), AnyObject("Dialogue", "Player")};
+    for (eng::GameObject* box : boxes) box->SetActive(true);
+    for (const char* name : {"MissionFailed", "MissionComplete", "ChapterEnd"}) {
+      eng::GameObject* panel = AnyObject("MissionPanels", name);
+      ASSERT_NE(panel, nullptr) << name;
+      panel->SetActive(true);
+    }
+    Frames(1);
+    for (const char* name : {"MissionFailed", "MissionComplete", "ChapterEnd"}) {
+      const eng::Rect r = RectOf(AnyObject("MissionPanels", name));
+      EXPECT_TRUE(Inside(r, s.safe)) << name;
+      for (eng::GameObject* box : boxes) EXPECT_FALSE(Overlap(r, RectOf(box))) << name << " covers " << box->name;
+      for (const char* control : {"Joystick", "ActButton", "FireButton", "BagButton"})
+        EXPECT_FALSE(Overlap(r, RectOf(AnyObject("HUD", control)))) << name << " covers " << control;
+    }
+  }
+}
+
+// A window dragged from a wide to a 4:3 shape and back takes each placement in turn.
+TEST_F(SpeechLayoutTest, AResizedWindowMovesTheSpeechBoxAndBack) {
+  OpenDive(kShapes[0], 2);
+  eng::GameObject* npc = AnyObject("Dialogue", "NPC");
+  ASSERT_TRUE(npc->activeInHierarchy());
+  const eng::Rect wide = RectOf(npc);
+  EXPECT_LT(wide.yMax(), 360);
+  eng::Screen::SetSize(1024, 768);
+  Frames(1);
+  EXPECT_GT(RectOf(npc).yMin(), 384 + 40) << "above the submarine";
+  eng::Screen::SetSize(1280, 720);
+  Frames(1);
+  const eng::Rect back = RectOf(npc);
+  EXPECT_EQ(back.x, wide.x);
+  EXPECT_EQ(back.y, wide.y);
+  EXPECT_EQ(back.width, wide.width);
+  EXPECT_EQ(back.height, wide.height);
+}
+
+}  // namespace
