@@ -2,14 +2,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/audio_device.h"
 #include "engine/core/transform.h"
-#include "engine/events/event_bus.h"
 #include "engine/hud/rect_transform.h"
 #include "engine/hud/screen.h"
-#include "engine/store/settings.h"
-#include "game/core/manager_game.h"
-#include "support/engine_fixture.h"
+#include "hangar/shipped_scene_fixture.h"
 
 // A screen of a phone, tablet or desktop window: its size and its safe area.
 struct ScreenShape {
@@ -17,27 +13,20 @@ struct ScreenShape {
   eng::Rect safe;
 };
 
+// Desktop windows and phones with their notches and home bars from 20:9 down to the 4:3 of
+// tablets and small windows.
+inline constexpr ScreenShape kScreenShapes[] = {
+    {1280, 720, {0, 0, 1280, 720}},     {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
+    {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},   {2048, 1536, {0, 40, 2048, 1456}},
+    {1024, 768, {0, 0, 1024, 768}},     {1152, 864, {0, 0, 1152, 864}},   {1280, 1024, {0, 0, 1280, 1024}},
+};
+
 // The shipped dive opened on a screen of a given shape, for checks of how its HUD lies.
-class ShippedDiveTest : public EngineTest {
+class ShippedDiveTest : public ShippedSceneTest {
  protected:
-  void SetUp() override {
-    // The project's physics settings are read once, by the first engine.
-    CopyAsset("data/physics.json");
-    EngineTest::SetUp();
-    eng::SetAssetRoot(Shipped(""));
-    Forget();
-    eng::AudioDevice::UseSilent();
-    eng::Settings::Open(dir_.path() / "store.db");
-    game::ManagerGame::ResetForNewProcess();
-    eng::EventBus::Reset();
-    eng::EventBus::LoadDefinitions(Shipped("data/events.json").string());
-  }
   void TearDown() override {
-    EngineTest::TearDown();
-    eng::Settings::Close();
-    eng::EventBus::Reset();
+    ShippedSceneTest::TearDown();
     eng::Screen::SetSize(1280, 720);
-    Forget();
   }
   // Opens the dive on a screen of this shape and plays it for this many frames.
   void OpenDive(const ScreenShape& s, int frames) {

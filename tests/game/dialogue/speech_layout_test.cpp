@@ -17,15 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-// Desktop windows and phones with their notches and home bars from 20:9 down to the 4:3 of
-// tablets and small windows, where the bottom strip between the controls is too narrow for
-// a line of speech.
-const ScreenShape kShapes[] = {
-    {1280, 720, {0, 0, 1280, 720}},     {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
-    {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},   {2048, 1536, {0, 40, 2048, 1456}},
-    {1024, 768, {0, 0, 1024, 768}},     {1152, 864, {0, 0, 1152, 864}},   {1280, 1024, {0, 0, 1280, 1024}},
-};
-
 // Every line and speaker of the shipped dialogue trees.
 struct Lines {
   std::vector<std::string> lines, speakers;
@@ -62,7 +53,7 @@ class SpeechLayoutTest : public ShippedDiveTest {
 TEST_F(SpeechLayoutTest, TheSpeechBoxesLeaveTheHudInViewAndHoldEveryLineOnEveryScreenShape) {
   const Lines shipped = ShippedLines();
   ASSERT_GT(shipped.lines.size(), 30u);
-  for (const ScreenShape& s : kShapes) {
+  for (const ScreenShape& s : kScreenShapes) {
     SCOPED_TRACE(Name(s));
     OpenDive(s, 2);
     std::vector<std::pair<std::string, eng::Rect>> hud;
@@ -98,7 +89,7 @@ TEST_F(SpeechLayoutTest, TheSpeechBoxesLeaveTheHudInViewAndHoldEveryLineOnEveryS
 // The mission's result panels come up while the dialogue goes on: they leave the speech
 // boxes and the controls free.
 TEST_F(SpeechLayoutTest, TheResultPanelsLeaveTheSpeechBoxesAndTheControlsFree) {
-  for (const ScreenShape& s : kShapes) {
+  for (const ScreenShape& s : kScreenShapes) {
     SCOPED_TRACE(Name(s));
     OpenDive(s, 2);
     std::vector<eng::GameObject*> boxes{AnyObject("Dialogue", "NPC"), AnyObject("Dialogue", "Player")};
@@ -121,7 +112,7 @@ TEST_F(SpeechLayoutTest, TheResultPanelsLeaveTheSpeechBoxesAndTheControlsFree) {
 
 // A window dragged from a wide to a 4:3 shape and back takes each placement in turn.
 TEST_F(SpeechLayoutTest, AResizedWindowMovesTheSpeechBoxAndBack) {
-  OpenDive(kShapes[0], 2);
+  OpenDive(kScreenShapes[0], 2);
   eng::GameObject* npc = AnyObject("Dialogue", "NPC");
   ASSERT_TRUE(npc->activeInHierarchy());
   const eng::Rect wide = RectOf(npc);

@@ -17,12 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-const ScreenShape kShapes[] = {
-    {1280, 720, {0, 0, 1280, 720}},     {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
-    {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},   {2048, 1536, {0, 40, 2048, 1456}},
-    {1024, 768, {0, 0, 1024, 768}},     {1152, 864, {0, 0, 1152, 864}},   {1280, 1024, {0, 0, 1280, 1024}},
-};
-
 class InventoryScreenLayoutTest : public ShippedDiveTest {
  protected:
   void OpenInventory(const ScreenShape& s) {
@@ -59,7 +53,7 @@ TEST_F(InventoryScreenLayoutTest, LabelsGridsAndTheDescriptionReadWholeOnEverySc
   for (const auto& e : std::filesystem::directory_iterator(Shipped("data/items")))
     items.push_back(json::parse(std::ifstream(e.path())));
   ASSERT_GE(items.size(), 7u);
-  for (const ScreenShape& s : kShapes) {
+  for (const ScreenShape& s : kScreenShapes) {
     SCOPED_TRACE(Name(s));
     OpenInventory(s);
     const eng::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
