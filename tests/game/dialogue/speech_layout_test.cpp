@@ -86,9 +86,9 @@ TEST_F(SpeechLayoutTest, TheSpeechBoxesLeaveTheHudInViewAndHoldEveryLineOnEveryS
   }
 }
 
-// The mission's result panels come up while the dialogue goes on: they leave the speech
-// boxes and the controls free.
-TEST_F(SpeechLayoutTest, TheResultPanelsLeaveTheSpeechBoxesAndTheControlsFree) {
+// The mission's result panels and the notices come up while the dialogue goes on: they
+// leave the speech boxes and the controls free.
+TEST_F(SpeechLayoutTest, TheResultPanelsAndTheNoticeLeaveTheSpeechBoxesAndTheControlsFree) {
   for (const ScreenShape& s : kScreenShapes) {
     SCOPED_TRACE(Name(s));
     OpenDive(s, 2);
@@ -100,13 +100,19 @@ TEST_F(SpeechLayoutTest, TheResultPanelsLeaveTheSpeechBoxesAndTheControlsFree) {
       panel->SetActive(true);
     }
     Frames(1);
-    for (const char* name : {"MissionFailed", "MissionComplete", "ChapterEnd"}) {
-      const eng::Rect r = RectOf(AnyObject("MissionPanels", name));
+    std::vector<std::pair<std::string, eng::GameObject*>> overlays{{"Notice", AnyObject("Notices", "Band")}};
+    for (const char* name : {"MissionFailed", "MissionComplete", "ChapterEnd"})
+      overlays.emplace_back(name, AnyObject("MissionPanels", name));
+    for (const auto& [name, overlay] : overlays) {
+      ASSERT_NE(overlay, nullptr) << name;
+      const eng::Rect r = RectOf(overlay);
       EXPECT_TRUE(Inside(r, s.safe)) << name;
       for (eng::GameObject* box : boxes) EXPECT_FALSE(Overlap(r, RectOf(box))) << name << " covers " << box->name;
       for (const char* control : {"Joystick", "ActButton", "FireButton", "BagButton"})
         EXPECT_FALSE(Overlap(r, RectOf(AnyObject("HUD", control)))) << name << " covers " << control;
     }
+    for (const char* notice : {"НЕТ МЕСТА В РЮКЗАКЕ", "ПОКИНУЛИ ЗОНУ ЗАДАНИЯ"})
+      EXPECT_TRUE(Fits(AnyObject("Notices", "Band/Text"), notice)) << notice;
   }
 }
 
