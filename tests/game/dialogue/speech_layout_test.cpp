@@ -34,6 +34,19 @@ Lines ShippedLines() {
   return out;
 }
 
+// The longest name of a mission of the shipped story.
+std::string LongestMissionName() {
+  const json scene = json::parse(std::ifstream(std::filesystem::path(SHEEP_ASSETS_DIR) / "scenes/SampleScene.json"));
+  std::string longest;
+  for (const json& o : scene["objects"])
+    for (const json& c : o.value("components", json::array()))
+      if (c["type"] == "MissionManager")
+        for (const json& chapter : c["GameStoryLine"])
+          for (const json& mission : chapter["actionMissions"])
+            if (mission["Name"].get<std::string>().size() > longest.size()) longest = mission["Name"];
+  return longest;
+}
+
 class SpeechLayoutTest : public ShippedDiveTest {
  protected:
   eng::Rect RectOf(eng::GameObject* o) { return o->GetComponent<eng::RectTransform>()->screenRect(); }
@@ -113,6 +126,14 @@ TEST_F(SpeechLayoutTest, TheResultPanelsAndTheNoticeLeaveTheSpeechBoxesAndTheCon
     }
     for (const char* notice : {"НЕТ МЕСТА В РЮКЗАКЕ", "ПОКИНУЛИ ЗОНУ ЗАДАНИЯ"})
       EXPECT_TRUE(Fits(AnyObject("Notices", "Band/Text"), notice)) << notice;
+    for (const char* panel : {"MissionFailed", "MissionComplete", "ChapterEnd"}) {
+      eng::GameObject* title = AnyObject("MissionPanels", std::string(panel) + "/Title");
+      EXPECT_TRUE(Fits(title, title->GetComponent<eng::Text>()->text)) << panel;
+    }
+    for (const std::string& text : {std::string("Вы завершили миссию: ") + LongestMissionName(), std::string("Вы завершили эту главу")})
+      EXPECT_TRUE(Fits(AnyObject("MissionPanels", "MissionComplete/Description"), text)) << text;
+    for (const char* text : {"ХЗ имя то я не передал...", "Объект уничтожен!"})
+      EXPECT_TRUE(Fits(AnyObject("MissionPanels", "MissionFailed/Description"), text)) << text;
   }
 }
 
