@@ -6,23 +6,25 @@
 #include "engine/hud/rect_transform.h"
 #include "engine/hud/screen.h"
 #include "engine/hud/selectable.h"
+#include "game/core/achiev_label.h"
 #include "hangar/shipped_scene_fixture.h"
 
 namespace {
 
 // The shipped menus, hangar and base on desktop windows and phones of every shape,
-// from 4:3 to 20:9: every button and switch a finger uses lies wholly on the screen,
-// and no two of them overlap.
+// from 4:3 to 20:9: every button, switch and badge a finger uses lies wholly on the
+// screen, and no two of them overlap.
 class MenuLayoutTest : public ShippedSceneTest {
  protected:
   void TearDown() override {
     eng::Screen::SetSize(1280, 720);
     ShippedSceneTest::TearDown();
   }
-  std::vector<eng::Selectable*> Controls() {
-    std::vector<eng::Selectable*> found;
+  std::vector<eng::RectTransform*> Controls() {
+    std::vector<eng::RectTransform*> found;
     for (eng::GameObject* o : scene().AllObjects())
-      if (eng::Selectable* s = o->GetComponent<eng::Selectable>(); s && o->activeInHierarchy()) found.push_back(s);
+      if ((o->GetComponent<eng::Selectable>() || o->GetComponent<game::AchievLabel>()) && o->activeInHierarchy())
+        found.push_back(o->GetComponent<eng::RectTransform>());
     return found;
   }
 };
@@ -38,27 +40,25 @@ TEST_F(MenuLayoutTest, EveryControlIsOnTheScreenAndApartFromTheOthersOnEveryShap
     int width, height;
   };
   const Shape shapes[] = {{1280, 720}, {1024, 768}, {800, 600}, {1600, 720}, {2400, 1080}, {2048, 1536}};
-  for (const char* name : {"Menu", "Shop", "Base"}) {
+  for (const char* name : {"Menu", "Shop", "Base", "Die_Scene", "Achievements", "Advertisement"}) {
     for (const Shape& s : shapes) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(s.width) + "x" + std::to_string(s.height));
       eng::Screen::SetSize(s.width, s.height);
       Open(name);
       Frames(1);
-      std::vector<eng::Selectable*> controls = Controls();
-      ASSERT_GE(controls.size(), 4u);
+      std::vector<eng::RectTransform*> controls = Controls();
+      ASSERT_GE(controls.size(), 2u);
       const eng::Rect screen{0, 0, float(s.width), float(s.height)};
       // The base's closed inventory screen waits far below the screen.
-      std::erase_if(controls, [&](eng::Selectable* c) {
-        return !Overlap(c->GetComponent<eng::RectTransform>()->screenRect(), screen);
-      });
+      std::erase_if(controls, [](eng::RectTransform* c) { return c->screenRect().yMax() < -10000; });
       for (size_t i = 0; i < controls.size(); ++i) {
-        const eng::Rect r = controls[i]->GetComponent<eng::RectTransform>()->screenRect();
+        const eng::Rect r = controls[i]->screenRect();
         const std::string& a = controls[i]->gameObject()->name;
         EXPECT_TRUE(r.xMin() >= -0.5f && r.yMin() >= -0.5f && r.xMax() <= screen.xMax() + 0.5f &&
                     r.yMax() <= screen.yMax() + 0.5f)
             << a << " leaves the screen";
         for (size_t j = i + 1; j < controls.size(); ++j)
-          EXPECT_FALSE(Overlap(r, controls[j]->GetComponent<eng::RectTransform>()->screenRect()))
+          EXPECT_FALSE(Overlap(r, controls[j]->screenRect()))
               << a << " overlaps " << controls[j]->gameObject()->name;
       }
     }
