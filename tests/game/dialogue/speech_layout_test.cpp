@@ -70,15 +70,12 @@ TEST_F(SpeechLayoutTest, TheSpeechBoxesLeaveTheHudInViewAndHoldEveryLineOnEveryS
     SCOPED_TRACE(Name(s));
     OpenDive(s, 2);
     std::vector<std::pair<std::string, eng::Rect>> hud;
-    for (const char* name : {"Joystick", "ActButton", "FireButton", "BagButton", "Dashboard", "Lives", "BestDepth",
-                             "Coins"}) {
+    for (const char* name : {"Joystick", "ActButton", "FireButton", "BagButton", "Dashboard", "Lives", "Record", "Coins",
+                             "PauseButton"}) {
       eng::GameObject* piece = AnyObject("HUD", name);
       ASSERT_NE(piece, nullptr) << name;
       hud.emplace_back(name, RectOf(piece));
     }
-    eng::GameObject* pause = AnyObject("Pause", "PauseButton");
-    ASSERT_NE(pause, nullptr);
-    hud.emplace_back("PauseButton", RectOf(pause));
     for (const char* name : {"NPC", "Player"}) {
       eng::GameObject* box = AnyObject("Dialogue", name);
       ASSERT_NE(box, nullptr) << name;

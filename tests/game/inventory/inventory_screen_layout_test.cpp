@@ -72,7 +72,7 @@ TEST_F(InventoryScreenLayoutTest, LabelsGridsAndTheDescriptionReadWholeOnEverySc
       EXPECT_TRUE(Fits(line, text)) << text;
       pieces.emplace_back(line, Ink(line, text));
     }
-    eng::GameObject* pause = AnyObject("Pause", "PauseButton");
+    eng::GameObject* pause = AnyObject("HUD", "PauseButton");
     ASSERT_NE(pause, nullptr);
     if (pause->activeInHierarchy()) pieces.emplace_back("PauseButton", pause->GetComponent<eng::RectTransform>()->screenRect());
     for (size_t i = 0; i < pieces.size(); ++i) {
