@@ -238,7 +238,10 @@ int TextureCache::RasterCap() const {
 }
 
 int TextureCache::RasterLongSide(const Source& source, float widthPx, float heightPx, int cap) const {
-  Vec2 n = source.natural;
+  return LongSide(source.natural, widthPx, heightPx, cap);
+}
+
+int TextureCache::LongSide(Vec2 n, float widthPx, float heightPx, int cap) {
   double ownLongSide = std::max(n.x, n.y);
   if (!(widthPx > 0) && !(heightPx > 0)) return std::clamp(static_cast<int>(std::ceil(ownLongSide)), 1, cap);
   float scale = std::max(widthPx > 0 ? widthPx / n.x : 0.0f, heightPx > 0 ? heightPx / n.y : 0.0f);
@@ -379,19 +382,24 @@ int TextureCache::RegionCap() const {
 }
 
 TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, float heightPx, RegionMemo& memo) {
+  // The same raster size, not the same float: a size worked out anew every frame
+  // wavers in its last bits.
   const int cap = RegionCap();
-  if (memo.cache == this && memo.generation == generation_ && memo.widthPx == widthPx && memo.heightPx == heightPx &&
-      memo.cap == cap && memo.path == path)
+  auto longSide = [&](const RegionMemo& m) { return m.svg ? LongSide(m.natural, widthPx, heightPx, cap) : 0; };
+  if (memo.cache == this && memo.generation == generation_ && memo.cap == cap && memo.path == path &&
+      longSide(memo) == memo.longSide)
     return memo.region;
   bool lasting = false;
   TextureRegion region = FindRegion(path, widthPx, heightPx, lasting);
   memo.cache = lasting ? this : nullptr;
   if (lasting) {
+    const Source& source = SourceFor(path);
     memo.generation = generation_;
     if (memo.path != path) memo.path = path;
-    memo.widthPx = widthPx;
-    memo.heightPx = heightPx;
+    memo.svg = source.svg;
+    memo.natural = source.natural;
     memo.cap = cap;
+    memo.longSide = longSide(memo);
     memo.region = region;
   }
   return region;

@@ -83,8 +83,10 @@ class TextureCache {
     const TextureCache* cache = nullptr;
     std::uint64_t generation = 0;
     std::string path;
-    float widthPx = 0, heightPx = 0;
+    bool svg = false;
+    Vec2 natural;
     int cap = 0;
+    int longSide = 0;
     TextureRegion region;
   };
   TextureRegion GetRegion(const std::string& path, float widthPx, float heightPx, RegionMemo& memo);
@@ -180,6 +182,8 @@ class TextureCache {
   // RasterCap, and for atlas regions at most the output's long side.
   int RegionCap() const;
   int RasterLongSide(const Source& source, float widthPx, float heightPx, int cap) const;
+  // The raster's long side for an image of NATURAL size drawn at WIDTHPX × HEIGHTPX.
+  static int LongSide(Vec2 natural, float widthPx, float heightPx, int cap);
   // A new raster of SOURCE (from the disk cache when it has one), or null with ERROR.
   // Touches nothing of the cache but the counter: safe on worker threads. With
   // STORELATER a new raster is not written to the disk cache; *STORELATER says whether

@@ -159,6 +159,31 @@ TEST_F(AtlasDrawing, AnotherSizeIsMadeOnAWorkerWhileTheFirstStandsIn) {
   EXPECT_EQ(cache().GetRegion(quadrants, 20, 20).rect.w, 24);
 }
 
+// A caller's memo gives the region it got while the request keeps to the same raster,
+// asks again for another size or image, and never hands out a region the cache dropped.
+TEST_F(AtlasDrawing, AMemoKeepsTheRegionUntilTheRequestOrTheCacheChanges) {
+  TextureCache::RegionMemo memo;
+  TextureRegion first = cache().GetRegion(quadrants, 40, 40, memo);
+  ASSERT_EQ(first.rect.w, 40);
+  TextureRegion again = cache().GetRegion(quadrants, 40.0001f, 39.9999f, memo);
+  EXPECT_EQ(again.rect.x, first.rect.x);
+  EXPECT_EQ(again.texture, first.texture);
+  EXPECT_EQ(cache().RasterisedCount(), 1);
+
+  EXPECT_EQ(cache().GetRegion(quadrants, 96, 96, memo).rect.w, 40) << "the first size stands in";
+  cache().FinishBackgroundWork();
+  EXPECT_EQ(cache().GetRegion(quadrants, 96, 96, memo).rect.w, 96) << "a stand-in is not kept";
+  device->DrawRegion(cache().GetRegion(red, 8, 8, memo), {64, 64}, {32, 32});
+  EXPECT_TRUE(Near(device->ReadPixels().At(64, 64), kRed)) << "another image is asked for";
+
+  cache().DropTextures();
+  TextureRegion anew = cache().GetRegion(red, 8, 8, memo);
+  ASSERT_TRUE(anew.Valid());
+  device->Clear({0, 0, 0, 1});
+  device->DrawRegion(anew, {64, 64}, {32, 32});
+  EXPECT_TRUE(Near(device->ReadPixels().At(64, 64), kRed));
+}
+
 // A window's frames never wait for a raster: an image seen for the first time draws as
 // nothing until its worker is done, and then as itself.
 TEST_F(AtlasDrawing, InTheBackgroundANewImageIsMadeOnAWorkerToo) {
