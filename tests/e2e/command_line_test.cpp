@@ -103,3 +103,20 @@ TEST(CommandLine, AnUnreadableStoreIsReportedInTheLogFile) {
   EXPECT_NE(text.find("[error]"), std::string::npos) << text;
   EXPECT_NE(text.find("s.db"), std::string::npos) << text;
 }
+
+// A mistyped assets folder is told as such, naming the option, before any store or
+// log is touched.
+TEST(CommandLine, AnAssetsFolderWithoutScenesIsAWrongValue) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "empty");
+  std::string cmd = std::string(SHEEP_BINARY_DIR) + "/sheep --headless --frames 1 --assets " +
+                    (dir.path() / "empty").string() + " --store " + (dir.path() / "s.db").string() + " >" +
+                    (dir.path() / "out.txt").string() + " 2>&1";
+  int status = std::system(cmd.c_str());
+  std::ifstream out(dir.path() / "out.txt");
+  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << text;
+  EXPECT_NE(text.find("--assets " + (dir.path() / "empty").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("scenes/"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "s.db"));
+}
