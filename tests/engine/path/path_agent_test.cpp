@@ -245,3 +245,28 @@ TEST_F(PathAgentCrowd, AnAgentMindsTheNeighbourItOverlapsAmongManyItDoesNot) {
   EXPECT_LT(scene().Find("A")->transform()->position().y, 0.45f) << "pushed down, away from B";
   EXPECT_GT(scene().Find("B")->transform()->position().y, 0.85f);
 }
+
+TEST_F(PathAgentCrowd, AnAgentOfANewSceneIsNotPushedByTheLastScenes) {
+  // B stood, in the scene before, where it would overlap A from above.
+  auto lone = [](const char* name, float y) {
+    scene_json::Json agent = {{"name", name}, {"position", {0.5f, y}}};
+    agent["components"] = R"([{"type": "Rigidbody2D", "gravityScale": 0, "linearDrag": 4, "freezeRotation": true},
+                              {"type": "PathAgent", "radius": 0.3}])"_json;
+    return scene_json::Scene(agent);
+  };
+  WriteJson("scenes/Before.json", lone("B", 0.8f));
+  WriteJson("scenes/After.json", lone("A", 0.5f));
+  for (bool now : {true, false}) {
+    SCOPED_TRACE(now ? "loaded at once" : "loaded at the end of a frame");
+    engine().LoadSceneNow("Before");
+    Frames(3);
+    if (now) {
+      engine().LoadSceneNow("After");
+    } else {
+      engine().LoadScene("After");
+      Frames(1);
+    }
+    Frames(6);
+    EXPECT_FLOAT_EQ(scene().Find("A")->transform()->position().y, 0.5f);
+  }
+}
