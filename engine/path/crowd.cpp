@@ -46,7 +46,12 @@ constexpr float kSeparateIn = 0.1f;
 // packed crowd gives each agent few neighbours to look at.
 constexpr float kCell = 1.0f;
 
-std::int32_t Coord(float v) { return static_cast<std::int32_t>(std::floor(Mathf::Clamp(v / kCell, -1e9f, 1e9f))); }
+// The cell of V: its floor, without a call into the maths library.
+std::int32_t Coord(float v) {
+  v = Mathf::Clamp(v / kCell, -1e9f, 1e9f);
+  const auto i = static_cast<std::int32_t>(v);
+  return i - (v < static_cast<float>(i) ? 1 : 0);
+}
 
 }  // namespace
 
@@ -67,11 +72,19 @@ Vec2 Crowd::Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
   Vec2 push;
   if (!(radius > 0) || byCell_.empty()) return push;
   const float reach = radius + previousReach_;
-  const std::int64_t x0 = Coord(at.x - reach), x1 = Coord(at.x + reach);
-  const std::int64_t y1 = Coord(at.y + reach);
+  std::int64_t x0 = Coord(at.x - reach), x1 = Coord(at.x + reach);
+  std::int64_t y0 = Coord(at.y - reach), y1 = Coord(at.y + reach);
+  if (dense_) {
+    // Rows and cells off the grid hold nobody.
+    x0 = std::max(x0, minX_);
+    x1 = std::min(x1, minX_ + width_ - 1);
+    y0 = std::max(y0, minY_);
+    y1 = std::min(y1, minY_ + height_ - 1);
+    if (x0 > x1) y1 = y0 - 1;
+  }
   int looked = 0, minded = 0;
   // Cells are looked at row by row, and along a row from left to right.
-  for (std::int64_t y = Coord(at.y - reach); y <= y1; ++y) {
+  for (std::int64_t y = y0; y <= y1; ++y) {
     const Member *m, *last;
     Row(y, x0, x1, m, last);
     for (; m != last; ++m) {
@@ -92,16 +105,10 @@ done:
   return speed > maxSpeed && speed > 0 ? push * (maxSpeed / speed) : push;
 }
 
-// The last step's members in the cells X0..X1 of row Y.
+// The last step's members in the cells X0..X1 of row Y (on the grid when it is dense).
 void Crowd::Row(std::int64_t y, std::int64_t x0, std::int64_t x1, const Member*& first, const Member*& last) const {
   const Member* begin = byCell_.data();
   if (dense_) {
-    x0 = std::max(x0, minX_);
-    x1 = std::min(x1, minX_ + width_ - 1);
-    if (y < minY_ || y >= minY_ + height_ || x0 > x1) {
-      first = last = begin;
-      return;
-    }
     first = begin + starts_[Index(x0, y)];
     last = begin + starts_[Index(x1, y) + 1];
     return;
