@@ -84,9 +84,16 @@ Vec2 Crowd::Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
   }
   int looked = 0, minded = 0;
   // Cells are looked at row by row, and along a row from left to right.
+  const Member* const base = byCell_.data();
   for (std::int64_t y = y0; y <= y1; ++y) {
     const Member *m, *last;
-    Row(y, x0, x1, m, last);
+    if (dense_) {
+      const std::uint32_t* row = starts_.data() + (y - minY_) * width_ - minX_;
+      m = base + row[x0];
+      last = base + row[x1 + 1];
+    } else {
+      SparseRow(y, x0, x1, m, last);
+    }
     for (; m != last; ++m) {
       if (looked == kMaxLook) goto done;
       ++looked;
@@ -105,14 +112,11 @@ done:
   return speed > maxSpeed && speed > 0 ? push * (maxSpeed / speed) : push;
 }
 
-// The last step's members in the cells X0..X1 of row Y (on the grid when it is dense).
-void Crowd::Row(std::int64_t y, std::int64_t x0, std::int64_t x1, const Member*& first, const Member*& last) const {
+// The last step's members in the cells X0..X1 of row Y, when they are sorted but not
+// counted into a grid.
+void Crowd::SparseRow(std::int64_t y, std::int64_t x0, std::int64_t x1, const Member*& first,
+                      const Member*& last) const {
   const Member* begin = byCell_.data();
-  if (dense_) {
-    first = begin + starts_[Index(x0, y)];
-    last = begin + starts_[Index(x1, y) + 1];
-    return;
-  }
   auto before = [](const Member& a, std::pair<std::int64_t, std::int64_t> cell) {
     return a.y != cell.second ? a.y < cell.second : a.x < cell.first;
   };

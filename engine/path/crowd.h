@@ -32,7 +32,7 @@ class Crowd {
   std::size_t Index(std::int64_t x, std::int64_t y) const {
     return static_cast<std::size_t>((y - minY_) * width_ + (x - minX_));
   }
-  void Row(std::int64_t y, std::int64_t x0, std::int64_t x1, const Member*& first, const Member*& last) const;
+  void SparseRow(std::int64_t y, std::int64_t x0, std::int64_t x1, const Member*& first, const Member*& last) const;
   void IndexPrevious();
 
   double step_ = -1;

@@ -157,11 +157,11 @@ void PathAgent::Step(float dt) {
     next = step.position;
   }
   if (!canMove) return;
-  Move(next, dt);
+  Move(position, next, dt);
   if (enableRotation) Turn(dt);
 }
 
-void PathAgent::Move(Vec2 next, float dt) {
+void PathAgent::Move(Vec2 position, Vec2 next, float dt) {
   Rigidbody2D* body = body_.Get();
   if (!body) {
     float z = transform()->position().z;
@@ -174,7 +174,7 @@ void PathAgent::Move(Vec2 next, float dt) {
   }
   Vec2 v = desiredVelocity_;
   if (body->bodyType == BodyType::Dynamic) {
-    if (Crowd* crowd = Crowd::Current()) v = v + crowd->Join(this, Position(), radius_, std::max(maxSpeed, 0.0f));
+    if (Crowd* crowd = Crowd::Current()) v = v + crowd->Join(this, position, radius_, std::max(maxSpeed, 0.0f));
     // The world step adds gravity, then damps: start from what lands on the wanted velocity.
     Vec2 gravity = PhysicsSystem::Exists() ? PhysicsSystem::Get().world().Gravity() : Vec2{};
     v = v * (1 + dt * std::max(body->linearDrag, 0.0f)) - gravity * (body->gravityScale * dt);
