@@ -77,9 +77,11 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 std::vector<GameObject*> Scene::FindGameObjectsWithTags(std::initializer_list<std::string_view> tags) const {
   std::vector<std::pair<std::size_t, GameObject*>> found;
   for (const auto& o : objects_) {
+    const std::string_view own = o->tag;
     std::size_t i = 0;
     for (std::string_view tag : tags) {
-      if (o->tag == tag && Findable(o.get())) found.emplace_back(i, o.get());
+      // Most objects' tags differ in length from those asked for.
+      if (own.size() == tag.size() && own == tag && Findable(o.get())) found.emplace_back(i, o.get());
       ++i;
     }
   }
