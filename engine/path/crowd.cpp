@@ -57,6 +57,12 @@ std::int32_t Coord(float v) {
 
 Crowd* Crowd::Current() { return current; }
 
+float Crowd::NextPhase() {
+  // Steps of the golden ratio keep any run evenly apart.
+  phase_ = std::fmod(phase_ + 0.6180339887, 1.0);
+  return static_cast<float>(phase_);
+}
+
 Vec2 Crowd::Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
   double step = Time::fixedTime();
   if (step != step_) {

@@ -63,13 +63,6 @@ bool ShapeBounds(const Collider2D& c, Vec2& lo, Vec2& hi) {
 // Seconds over which the agents' searches after a recentre are spread.
 constexpr float kRecentreSpread = 0.25f;
 
-// Where in that spread each agent searches (the golden ratio keeps any run of agents
-// evenly apart).
-float NextPhase() {
-  static double phase = 0;
-  phase = std::fmod(phase + 0.6180339887, 1.0);
-  return static_cast<float>(phase);
-}
 }  // namespace
 
 void PathAgent::SetDestination(Vec2 destination) {
@@ -91,7 +84,8 @@ float PathAgent::remainingDistance() const { return follower_.RemainingDistance(
 void PathAgent::Awake() {
   body_ = GetComponent<Rigidbody2D>();
   radius_ = radius >= 0 ? radius : BodyRadius();
-  phase_ = NextPhase();
+  Crowd* crowd = Crowd::Current();
+  phase_ = crowd ? crowd->NextPhase() : 0.0f;
 }
 
 float PathAgent::BodyRadius() const {

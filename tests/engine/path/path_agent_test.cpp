@@ -105,6 +105,28 @@ TEST_F(PathAgents, ChasesAMovingTargetRoundAWallWithOrWithoutABody) {
   }
 }
 
+TEST_F(PathAgents, TheSameChaseAfterARelaunchInTheSameProcess) {
+  // The grid follows the drifting bait and recentres every few frames; each recentre
+  // moves the fish's next search to its own moment, and where the path ends depends
+  // on when it was searched.
+  auto chase = [this] {
+    Relaunch();
+    Load(scene_json::Json::array(), R"({"target": "bait", "recenterFraction": 0.02})"_json);
+    bait->GetComponent<Drift>()->velocity = {0, 1.5f};
+    std::vector<Vec2> trail;
+    for (int i = 0; i < 480; ++i) {
+      Frames(1);
+      trail.push_back(FishAt());
+    }
+    return trail;
+  };
+  const std::vector<Vec2> first = chase(), again = chase();
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i)
+    ASSERT_EQ(again[i], first[i]) << "frame " << i << ": " << again[i].x << ", " << again[i].y << " against "
+                                  << first[i].x << ", " << first[i].y;
+}
+
 TEST_F(PathAgents, ALostTargetLeavesTheAgentIdle) {
   const char* ways[] = {"destroyed", "cleared", "deactivated"};
   for (std::string way : ways) {
