@@ -74,24 +74,6 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
   return out;
 }
 
-std::vector<GameObject*> Scene::FindGameObjectsWithTags(std::initializer_list<std::string_view> tags) const {
-  std::vector<std::pair<std::size_t, GameObject*>> found;
-  for (const auto& o : objects_) {
-    const std::string_view own = o->tag;
-    std::size_t i = 0;
-    for (std::string_view tag : tags) {
-      // Most objects' tags differ in length from those asked for.
-      if (own.size() == tag.size() && own == tag && Findable(o.get())) found.emplace_back(i, o.get());
-      ++i;
-    }
-  }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<GameObject*> out;
-  out.reserve(found.size());
-  for (const auto& f : found) out.push_back(f.second);
-  return out;
-}
-
 std::vector<GameObject*> Scene::AllObjects() const {
   std::vector<GameObject*> out;
   out.reserve(objects_.size());

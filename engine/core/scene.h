@@ -1,5 +1,4 @@
 #pragma once
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,9 +29,6 @@ class Scene {
   GameObject* Find(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-  // Those of each of TAGS in turn, as FindGameObjectsWithTag gives them, from one pass
-  // over the scene.
-  std::vector<GameObject*> FindGameObjectsWithTags(std::initializer_list<std::string_view> tags) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (const auto& o : objects_) {

@@ -183,7 +183,8 @@ void SightField::FixedStep() {
   // Held by reference: a look may destroy what the field looks for.
   lookers_.clear();
   eng::Scene& scene = eng::Engine::Get().scene();
-  for (eng::GameObject* object : scene.FindGameObjectsWithTags({"Player", "Fence"})) lookers_.emplace_back(object);
+  for (const char* tag : {"Player", "Fence"})
+    for (eng::GameObject* object : scene.FindGameObjectsWithTag(tag)) lookers_.emplace_back(object);
   for (const eng::Ref<eng::GameObject>& looker : lookers_)
     if (eng::GameObject* object = looker.Get()) Look(*object);
 }

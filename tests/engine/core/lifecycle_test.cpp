@@ -114,28 +114,6 @@ TEST_F(Lifecycle, SetActiveSwitchesChildrenAndFinds) {
   EXPECT_EQ(child->GetComponent<Probe>()->updateCount, 1);
 }
 
-TEST_F(Lifecycle, ObjectsOfSeveralTagsComeTagByTagAsOneTagsFindsGiveThem) {
-  const char* tags[] = {"Fence", "Player", "Fence", "Untagged", "Player", "Fence"};
-  std::vector<GameObject*> made;
-  for (const char* tag : tags) {
-    made.push_back(scene().CreateObject(tag));
-    made.back()->tag = tag;
-  }
-  made[2]->SetActive(false);
-  Destroy(made[4]);
-  auto joined = [this](std::initializer_list<std::string_view> wanted) {
-    std::vector<GameObject*> out;
-    for (std::string_view tag : wanted)
-      for (GameObject* o : scene().FindGameObjectsWithTag(tag)) out.push_back(o);
-    return out;
-  };
-  EXPECT_EQ(scene().FindGameObjectsWithTags({"Player", "Fence"}), joined({"Player", "Fence"}));
-  EXPECT_EQ(scene().FindGameObjectsWithTags({"Player", "Fence"}),
-            (std::vector<GameObject*>{made[1], made[0], made[5]}));
-  EXPECT_EQ(scene().FindGameObjectsWithTags({"Fence", "Fence"}), joined({"Fence", "Fence"}));
-  EXPECT_TRUE(scene().FindGameObjectsWithTags({}).empty());
-}
-
 TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
   journal.clear();
   GameObject* o = scene().CreateObject("sleeper");
