@@ -1,22 +1,25 @@
 #include <gtest/gtest.h>
 
 #include "engine/hud/joystick.h"
+#include "game/core/manager_game.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/submarine/player_control.h"
 #include "hangar/shipped_scene_fixture.h"
 
 namespace {
 
-// The shipped dive at its two ends: the sea is closed, and a submarine driven against
-// either end stays in the water where it can swim away again.
-class SeaEdgesTest : public ShippedSceneTest {
+// The shipped dive, driven by the stick with the submarine put where a test needs it.
+class ShippedSeaTest : public ShippedSceneTest {
  protected:
   void SetUp() override {
     ShippedSceneTest::SetUp();
+    Dive();
+  }
+  void Dive() {
     Open("SampleScene");
     pc_ = scene().FindObjectOfType<game::PlayerControl>();
     ASSERT_NE(pc_, nullptr);
-    pc_->AllLives = pc_->Lives = 100;  // the walls may cost lives; this is about where it ends up
+    pc_->AllLives = pc_->Lives = 100;  // walls and fish may cost lives; these tests are about places
   }
   void TearDown() override {
     eng::Joystick::SetScriptedInput(std::nullopt);
@@ -39,7 +42,9 @@ class SeaEdgesTest : public ShippedSceneTest {
   game::PlayerControl* pc_ = nullptr;
 };
 
-TEST_F(SeaEdgesTest, TheShoreBehindThePierSendsTheSubmarineBackIntoTheSea) {
+// The sea is closed at both ends, and a submarine driven against either end stays in the
+// water where it can swim away again.
+TEST_F(ShippedSeaTest, TheShoreBehindThePierSendsTheSubmarineBackIntoTheSea) {
   Drive({-1, 0}, 8);
   const eng::Vec3 p = Body()->position();
   EXPECT_GT(p.x, -26.0f) << "it never gets onto the land behind the bank";
@@ -50,13 +55,43 @@ TEST_F(SeaEdgesTest, TheShoreBehindThePierSendsTheSubmarineBackIntoTheSea) {
   EXPECT_GT(Body()->position().x, x + 10) << "and swims away";
 }
 
-TEST_F(SeaEdgesTest, TheSeaEndsAtACliffOnTheRight) {
+TEST_F(ShippedSeaTest, TheSeaEndsAtACliffOnTheRight) {
   PlaceAt({1280, -30});
   Drive({1, 0}, 8);
   EXPECT_LT(Body()->position().x, 1302.0f);
   const float x = Body()->position().x;
   Drive({-1, 0}, 3);
   EXPECT_LT(Body()->position().x, x - 10);
+}
+
+// The three ends of a dive that only the sea itself gives: each place is in the dive, and
+// swimming into it ends the dive with its own cause.
+TEST_F(ShippedSeaTest, ThePineappleHouseTheKrakenAndTheMermaidEachEndTheDive) {
+  using Cause = game::ManagerGame::TypeOfDie;
+  struct Case {
+    const char* place;
+    eng::Vec2 from, stick;
+    Cause cause;
+  };
+  const Case cases[] = {
+      {"HomeSpanch", {344, -174.5f}, {1, 0}, Cause::SpanchBob},
+      {"Kraken", {732, -270}, {1, 0}, Cause::Kraken},
+      {"PeepingTom", {1132, -114}, {1, 0}, Cause::PeepingTom},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    Dive();
+    ASSERT_NE(scene().Find(c.place), nullptr);
+    game::ManagerGame::PlayerDie = Cause::NoFuel;
+    PlaceAt(c.from);
+    for (int i = 0; i < 4 * 60 && scene().name() == "SampleScene"; ++i) {
+      eng::Joystick::SetScriptedInput(c.stick);
+      pc_->CanRotate = true;
+      Frames(1);
+    }
+    EXPECT_EQ(scene().name(), "Die_Scene");
+    EXPECT_EQ(game::ManagerGame::PlayerDie, c.cause);
+  }
 }
 
 }  // namespace
