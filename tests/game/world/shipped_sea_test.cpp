@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/hud/joystick.h"
+#include "engine/render/virtual_camera.h"
 #include "game/core/manager_game.h"
+#include "game/world/monstr_cell_manager.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/submarine/player_control.h"
 #include "hangar/shipped_scene_fixture.h"
@@ -62,6 +64,36 @@ TEST_F(ShippedSeaTest, TheSeaEndsAtACliffOnTheRight) {
   const float x = Body()->position().x;
   Drive({-1, 0}, 3);
   EXPECT_LT(Body()->position().x, x - 10);
+}
+
+// The object of the sea nearest to AT that came from the cell table, or null.
+eng::GameObject* GeneratedNear(eng::Scene& scene, eng::Vec2 at, float within) {
+  eng::GameObject* best = nullptr;
+  float bestDistance = within;
+  for (game::MonstrCellManager* link : scene.FindObjectsOfType<game::MonstrCellManager>()) {
+    if (!link->ParentCell) continue;
+    const float d = (link->transform()->position().xy() - at).Length();
+    if (d < bestDistance) best = link->gameObject(), bestDistance = d;
+  }
+  return best;
+}
+
+// What the player sees stays: a barrel whose cell has left the probe area while it is
+// still on the screen of a zoomed-out view goes only once the view has left it too.
+TEST_F(ShippedSeaTest, ABarrelInViewOutlivesItsCellLeavingTheProbeArea) {
+  scene().Find("FollowCamera")->GetComponent<eng::VirtualCamera>()->orthographicSize = 13;
+  PlaceAt({166, -52});
+  Drive({0, 0}, 1.5f);
+  eng::GameObject* barrel = GeneratedNear(scene(), {168.3f, -51.9f}, 1);
+  ASSERT_NE(barrel, nullptr) << "the table's barrel at (168.3, -51.9)";
+  const eng::Ref<eng::GameObject> kept(barrel);
+  PlaceAt({139, -52});  // three cells to the left: the barrel's cell is out of range
+  Drive({0, 0}, 0.1f);
+  EXPECT_TRUE(kept) << "gone while the view was still on it";
+  Drive({0, 0}, 3);  // the view follows the submarine and leaves the barrel behind
+  PlaceAt({129, -52});
+  Drive({0, 0}, 0.1f);
+  EXPECT_FALSE(kept) << "out of range and out of view";
 }
 
 // The three ends of a dive that only the sea itself gives: each place is in the dive, and
