@@ -7,7 +7,8 @@ Its top edge is a seeded, bumpy profile: shallow beside the pier, deep (down to 
 under the pier and a cliff at x = 1300, with dry land behind: a submarine that ran onto a
 gentle beach would have no thrust out of the water and lie there for good, while on a bank
 steeper than the rock's friction allows it slides back into the sea. Each 4 m piece is a
-static convex polygon tagged "Ground" on the Ground layer, with a rock tile along its top.
+static convex polygon tagged "Ground" on the Ground layer, with a rock tile along its top
+and blocks of rock under it.
 
 Run it again after changing the profile; the output is the same for the same seed.
 """
@@ -21,6 +22,9 @@ BOTTOM = -330.0
 LAND = 1.5          # height of the dry land behind the walls
 SEA_RIGHT = 1300.0  # the right wall's foot
 LAND_RIGHT = 1340.0
+FILL_BLOCK = 16.0   # height of one block of rock under the floor
+FILL_BELOW = 15.0   # a view reaches at most this far under the floor beneath the submarine
+VIEW_REACH = 30.0   # and this far to either side
 SEED = 1971
 
 
@@ -43,6 +47,34 @@ def profile(x, rng_noise):
     else:
         base = -150 + 90 * (x - 1000) / 300 - 10 * math.sin(x / 29.0)
     return base + rng_noise
+
+
+def fill(i, xs, heights):
+    """Rock under piece i's tile, so that the floor reads as solid ground and not as a band
+    over open water: stacked blocks of one size (one texture), from just under the tile
+    down to FILL_BELOW under the lowest floor within VIEW_REACH, as far as a view can see."""
+    h0, h1 = heights[i], heights[i + 1]
+    top = min(h0, h1) - 0.5
+    near = [h for x, h in zip(xs, heights) if abs(x - xs[i]) <= VIEW_REACH]
+    bottom = min(near) - FILL_BELOW
+    blocks = []
+    if 1.3 < abs(h1 - h0) < 10:
+        # On a steep piece the blocks start under its low end: a band along the slope,
+        # under the tile, covers the wedge above them.
+        a = math.atan2(h1 - h0, STEP)
+        length = math.hypot(STEP, h1 - h0)
+        blocks.append({"name": "Fill", "position": [round(2.0 * math.sin(a), 2),
+                                                    round((h0 + h1) / 2 - 0.85 - 2.0 * math.cos(a), 2)],
+                       "rotation": round(math.degrees(a), 2),
+                       "components": [{"type": "SpriteRenderer", "sprite": "art/world/rock_fill.svg",
+                                       "size": [round(length + 0.1, 2), 2.5], "sortingOrder": 3}]})
+    y = top
+    while y > bottom:
+        blocks.append({"name": "Fill", "position": [0, round(y - FILL_BLOCK / 2, 2)],
+                       "components": [{"type": "SpriteRenderer", "sprite": "art/world/rock_fill.svg",
+                                       "size": [STEP + 0.1, FILL_BLOCK], "sortingOrder": 3}]})
+        y -= FILL_BLOCK
+    return blocks
 
 
 def main(out):
@@ -76,7 +108,7 @@ def main(out):
                 {"name": "Tile", "position": [0, (h0 + h1) / 2 - 0.85], "rotation": round(angle, 2),
                  "components": [{"type": "SpriteRenderer", "sprite": "art/world/rock_floor_tile.svg",
                                  "size": [round(length + 0.1, 2), 2], "sortingOrder": 6}]}
-            ]
+            ] + fill(i, xs, heights)
         })
     # Rocks and weed along the floor, for something to look at on the way down.
     deco = []
