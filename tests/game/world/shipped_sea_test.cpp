@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/hud/joystick.h"
+#include "engine/input/input_devices.h"
 #include "engine/render/virtual_camera.h"
 #include "game/core/manager_game.h"
 #include "game/world/monstr_cell_manager.h"
@@ -36,6 +37,9 @@ class ShippedSeaTest : public ShippedSceneTest {
   // Holds the stick at STICK for SECONDS; the briefing's pauses of the controls are lifted.
   void Drive(eng::Vec2 stick, float seconds) {
     eng::Joystick::SetScriptedInput(stick);
+    Swim(seconds);
+  }
+  void Swim(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       pc_->CanRotate = true;
       Frames(1);
@@ -64,6 +68,34 @@ TEST_F(ShippedSeaTest, TheSeaEndsAtACliffOnTheRight) {
   const float x = Body()->position().x;
   Drive({-1, 0}, 3);
   EXPECT_LT(Body()->position().x, x - 10);
+}
+
+// On a desktop the keys W, A, S and D steer through the on-screen stick.
+TEST_F(ShippedSeaTest, TheKeysSteerTheSubmarineThroughTheStick) {
+  eng::GameObject* stickObject = scene().Find("Joystick");
+  ASSERT_NE(stickObject, nullptr);
+  stickObject->SetActive(true);  // the briefing shows it a little later
+  auto* stick = stickObject->GetComponent<eng::Joystick>();
+  eng::InputDevices& keys = eng::InputDevices::Get();
+  const float x = Body()->position().x;
+  keys.PressKey(SDL_SCANCODE_D);
+  Swim(2);
+  EXPECT_EQ(stick->Value(), eng::Vec2(1, 0));
+  EXPECT_GT(Body()->position().x, x + 5) << "it swims right";
+  keys.ReleaseKey(SDL_SCANCODE_D);
+  Swim(0.05f);
+  EXPECT_EQ(stick->Value(), eng::Vec2(0, 0)) << "letting go lets go of the stick";
+  keys.PressKey(SDL_SCANCODE_W);
+  keys.PressKey(SDL_SCANCODE_A);
+  Swim(0.05f);
+  EXPECT_NEAR(stick->Value().x, -0.7071f, 1e-4f);
+  EXPECT_NEAR(stick->Value().y, 0.7071f, 1e-4f);
+  keys.ReleaseKey(SDL_SCANCODE_W);
+  keys.ReleaseKey(SDL_SCANCODE_A);
+  Swim(0.05f);
+  stick->SetInput({0, -1});  // a value the keys did not set is left alone
+  Swim(0.05f);
+  EXPECT_EQ(stick->Value(), eng::Vec2(0, -1));
 }
 
 // The object of the sea nearest to AT that came from the cell table, or null.
