@@ -16,7 +16,10 @@ float Held(SDL_Scancode key) {
 void KeyboardSwim::Update() {
   auto* stick = GetComponent<eng::Joystick>();
   if (!stick) return;
-  const eng::Vec2 push{Held(SDL_SCANCODE_D) - Held(SDL_SCANCODE_A), Held(SDL_SCANCODE_W) - Held(SDL_SCANCODE_S)};
+  eng::Vec2 push{Held(SDL_SCANCODE_D) - Held(SDL_SCANCODE_A), Held(SDL_SCANCODE_W) - Held(SDL_SCANCODE_S)};
+  // A stick exactly level never turns the hull, so a submarine tilted (or upside down)
+  // would swim on along its tilt; a finger at the side is never exactly level either.
+  if (push.x != 0 && push.y == 0) push.y = kLevelling;
   if (push.x != 0 || push.y != 0) {
     stick->SetInput(push);
     steering_ = true;

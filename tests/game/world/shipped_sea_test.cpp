@@ -77,11 +77,14 @@ TEST_F(ShippedSeaTest, TheKeysSteerTheSubmarineThroughTheStick) {
   stickObject->SetActive(true);  // the briefing shows it a little later
   auto* stick = stickObject->GetComponent<eng::Joystick>();
   eng::InputDevices& keys = eng::InputDevices::Get();
+  PlaceAt({30, -15});
+  Body()->SetAngle(150);  // nose up and back, as after a tumble
   const float x = Body()->position().x;
   keys.PressKey(SDL_SCANCODE_D);
-  Swim(2);
-  EXPECT_EQ(stick->Value(), eng::Vec2(1, 0));
+  Swim(3);
+  EXPECT_NEAR(stick->Value().x, 1, 1e-4f);
   EXPECT_GT(Body()->position().x, x + 5) << "it swims right";
+  EXPECT_NEAR(Body()->angle(), 0, 2) << "levelled out";
   keys.ReleaseKey(SDL_SCANCODE_D);
   Swim(0.05f);
   EXPECT_EQ(stick->Value(), eng::Vec2(0, 0)) << "letting go lets go of the stick";
