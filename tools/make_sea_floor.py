@@ -4,11 +4,11 @@
 The floor runs from the shore (x = -40) to the land under the right mountains (x = 1340).
 Its top edge is a seeded, bumpy profile: shallow beside the pier, deep (down to about
 290 m) in the middle, rising again towards the right edge. The sea ends in a 32-degree bank
-under the pier and a cliff at x = 1300, with dry land behind: a submarine that ran onto a
-gentle beach would have no thrust out of the water and lie there for good, while on a bank
-steeper than the rock's friction allows it slides back into the sea. Each 4 m piece is a
-static convex polygon tagged "Ground" on the Ground layer, with a rock tile along its top
-and blocks of rock under it.
+under the pier and a cliff at x = 1288 under the right mountains, with dry land behind: a
+submarine that ran onto a gentle beach would have no thrust out of the water and lie there
+for good, while on a bank steeper than the rock's friction allows it slides back into the
+sea. Each 4 m piece is a static convex polygon tagged "Ground" on the Ground layer, with a
+rock tile along its top and blocks of rock under it.
 
 Run it again after changing the profile; the output is the same for the same seed.
 """
@@ -20,7 +20,8 @@ import sys
 STEP = 4.0
 BOTTOM = -330.0
 LAND = 1.5          # height of the dry land behind the walls
-SEA_RIGHT = 1300.0  # the right wall's foot
+SEA_RIGHT = 1288.0  # the right wall's foot, under the right mountains' cliff
+NOISE_RIGHT = 1300.0  # the floor's bumps are drawn up to here, so the seeded profile stays as it was
 LAND_RIGHT = 1340.0
 FILL_BLOCK = 16.0   # height of one block of rock under the floor
 FILL_BELOW = 15.0   # a view reaches at most this far under the floor beneath the submarine
@@ -79,7 +80,7 @@ def fill(i, xs, heights):
 
 def main(out):
     rng = random.Random(SEED)
-    xs = [-40 + i * STEP for i in range(int((SEA_RIGHT + 40) / STEP) + 1)]
+    xs = [-40 + i * STEP for i in range(int((NOISE_RIGHT + 40) / STEP) + 1)]
     heights = []
     for x in xs:
         noise = rng.uniform(-1.2, 1.2) if x > -8 else 0.0

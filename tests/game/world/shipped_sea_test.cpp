@@ -4,6 +4,7 @@
 #include "engine/input/input_devices.h"
 #include "engine/render/virtual_camera.h"
 #include "game/core/manager_game.h"
+#include "game/world/generator.h"
 #include "game/world/monstr_cell_manager.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/submarine/player_control.h"
@@ -29,6 +30,8 @@ class ShippedSeaTest : public ShippedSceneTest {
     ShippedSceneTest::TearDown();
   }
   eng::Transform* Body() { return pc_->Player.Get(); }
+  // No fish come to push the submarine about: the generator makes nothing more.
+  void EmptySea() { scene().FindObjectOfType<game::Generator>()->SetEnabled(false); }
   void PlaceAt(eng::Vec2 at) {
     Body()->SetPosition({at.x, at.y, 0});
     Body()->SetAngle(0);
@@ -51,6 +54,7 @@ class ShippedSeaTest : public ShippedSceneTest {
 // The sea is closed at both ends, and a submarine driven against either end stays in the
 // water where it can swim away again.
 TEST_F(ShippedSeaTest, TheShoreBehindThePierSendsTheSubmarineBackIntoTheSea) {
+  EmptySea();
   Drive({-1, 0}, 8);
   const eng::Vec3 p = Body()->position();
   EXPECT_GT(p.x, -26.0f) << "it never gets onto the land behind the bank";
@@ -62,9 +66,10 @@ TEST_F(ShippedSeaTest, TheShoreBehindThePierSendsTheSubmarineBackIntoTheSea) {
 }
 
 TEST_F(ShippedSeaTest, TheSeaEndsAtACliffOnTheRight) {
-  PlaceAt({1280, -30});
+  EmptySea();
+  PlaceAt({1268, -30});
   Drive({1, 0}, 8);
-  EXPECT_LT(Body()->position().x, 1302.0f);
+  EXPECT_LT(Body()->position().x, 1290.0f);
   const float x = Body()->position().x;
   Drive({-1, 0}, 3);
   EXPECT_LT(Body()->position().x, x - 10);
