@@ -4,6 +4,7 @@
 #include "engine/input/input_devices.h"
 #include "engine/render/virtual_camera.h"
 #include "game/core/manager_game.h"
+#include "game/world/game_cell.h"
 #include "game/world/generator.h"
 #include "game/world/monstr_cell_manager.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -134,6 +135,25 @@ TEST_F(ShippedSeaTest, ABarrelInViewOutlivesItsCellLeavingTheProbeArea) {
   PlaceAt({129, -52});
   Drive({0, 0}, 0.1f);
   EXPECT_FALSE(kept) << "out of range and out of view";
+}
+
+// Every dive is a new start for the sea: a barrel seen in one dive, and the story's own
+// barrel, are there again in the next dive of the same launch.
+TEST_F(ShippedSeaTest, TheNextDiveOfALaunchFindsTheSeaAfresh) {
+  game::GameCell* table = scene().FindObjectOfType<game::Generator>()->W_GameCell.Get();
+  ASSERT_NE(table, nullptr);
+  for (int dive = 1; dive <= 2; ++dive) {
+    SCOPED_TRACE("dive " + std::to_string(dive));
+    if (dive > 1) Dive();
+    // The first story cell (the expedition's barrel) is unlocked as its step would.
+    table->gameCell[0].CanShowStoryObject = true;
+    PlaceAt({166, -52});
+    Drive({0, 0}, 0.5f);
+    EXPECT_NE(GeneratedNear(scene(), {168.3f, -51.9f}, 1), nullptr) << "the table's barrel at (168.3, -51.9)";
+    PlaceAt({12, -15.4f});
+    Drive({0, 0}, 0.5f);
+    EXPECT_NE(scene().Find("ExpeditionFuel"), nullptr) << "the story's barrel";
+  }
 }
 
 // The three ends of a dive that only the sea itself gives: each place is in the dive, and
