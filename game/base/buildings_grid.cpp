@@ -10,6 +10,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/hud/event_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/base/pointer_ground.h"
 
 namespace game {
@@ -65,6 +66,8 @@ void BuildingsGrid::StartPlacingBuilding(eng::TemplateRef buildingPrefab) {
   }
   flyingBuilding = b;
   flyingPath_ = buildingPrefab.path;
+  // Over the placed buildings, so that its red shows where it overlaps one.
+  if (eng::SpriteRenderer* r = b->MainRenderer.Get()) r->sortingOrder += kFlyingLift;
 }
 
 bool BuildingsGrid::IsPlaceTaken(int placeX, int placeY) const {
@@ -89,6 +92,7 @@ void BuildingsGrid::PlaceFlyingBuilding(int placeX, int placeY) {
   if (!b) return;
   Fill(*b, placeX, placeY);
   b->SetNormal();
+  if (eng::SpriteRenderer* r = b->MainRenderer.Get()) r->sortingOrder -= kFlyingLift;
   placed_.push_back({flyingPath_, placeX, placeY});
   flyingBuilding = nullptr;
 }

@@ -47,6 +47,7 @@ class BuildingsGrid : public eng::Component {
     int x, y;
   };
   static std::vector<Placed> placed_;
+  static constexpr int kFlyingLift = 10;
 
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < GridSize.x && y < GridSize.y; }
   void Fill(Building& b, int x, int y);

@@ -81,16 +81,20 @@ class WindowRun {
 
   void EditTitle(const std::string& title) {
     json scene = Load(Asset("scenes/Menu.json"));
-    for (json& o : scene["objects"])
-      if (o["name"] == "HUD")
-        for (json& child : o["children"])
-          if (child["name"] == "Title")
-            for (json& c : child["components"])
-              if (c["type"] == "Text") c["text"] = title;
+    for (json& o : scene["objects"]) SetTitle(o, title);
     std::ofstream(Asset("scenes/Menu.json")) << scene.dump(1);
   }
 
  private:
+  // The menu's title, wherever in the object's tree it lies.
+  static void SetTitle(json& o, const std::string& title) {
+    if (o.value("name", "") == "Title")
+      for (json& c : o["components"])
+        if (c["type"] == "Text") c["text"] = title;
+    if (o.contains("children"))
+      for (json& child : o["children"]) SetTitle(child, title);
+  }
+
   TempDir dir_;
   std::thread thread_;
   int status_ = -1;

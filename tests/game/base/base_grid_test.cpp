@@ -153,6 +153,8 @@ TEST_F(BaseGridTest, AThreeByTwoBuildingFitsOnlyOnFreeCellsInsideTheGrid) {
   PressAt({4.5f, 3.5f});
   ASSERT_NE(Grid()->flying(), nullptr) << "a press over a taken place does nothing";
   EXPECT_GT(Grid()->flying()->MainRenderer->color.r, Grid()->flying()->MainRenderer->color.g) << "tinted red";
+  EXPECT_GT(Grid()->flying()->MainRenderer->sortingOrder, placed->MainRenderer->sortingOrder)
+      << "drawn over the building it overlaps, so its red shows";
   EXPECT_EQ(Grid()->At(5, 2), nullptr);
   eng::EventSystem::Get().PointerMove(0, ScreenOf({5.5f, 2.5f}));
   Frames(1);
@@ -166,6 +168,8 @@ TEST_F(BaseGridTest, AThreeByTwoBuildingFitsOnlyOnFreeCellsInsideTheGrid) {
   Frames(1);
   EXPECT_NE(Grid()->flying(), unplaced);
   EXPECT_EQ(scene().FindObjectsOfType<game::Building>().size(), 2u);
+  Grid()->PlaceFlyingBuilding(5, 2);
+  EXPECT_EQ(Grid()->At(5, 2)->MainRenderer->sortingOrder, placed->MainRenderer->sortingOrder) << "set down among the others";
 }
 
 TEST_F(BaseGridTest, PlacedBuildingsStayForTheRun) {

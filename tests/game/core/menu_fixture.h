@@ -14,7 +14,7 @@
 
 // The shipped menu, achievements, attempts and death screens in a private assets
 // folder with its own store, beside a dive "SampleScene" that holds only the shipped
-// pause panel, and a 1280 x 720 screen.
+// pause panel and the HUD's pause button, and a 1280 x 720 screen.
 class MenuTest : public HudSceneTest {
  protected:
   void SetUp() override {
@@ -29,7 +29,10 @@ class MenuTest : public HudSceneTest {
       CopyAsset(part);
     WriteAsset("scenes/SampleScene.json", R"({"objects": [
       {"name": "ManagerGame", "components": [{"type": "ManagerGame"}]},
-      {"template": "templates/hud/pause.json"}]})");
+      {"name": "HUD", "components": [{"type": "RectTransform", "anchorMax": [1, 1]}, {"type": "Canvas"}],
+       "children": [{"template": "templates/hud/pause_button.json", "components": [{"type": "Button",
+         "onClick": [{"target": "pause", "component": "ButtonMenu", "method": "B_GamePause"}]}]}]},
+      {"id": "pause", "template": "templates/hud/pause.json"}]})");
     Forget();
     ReleaseInput();
   }
