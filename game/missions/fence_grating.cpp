@@ -4,6 +4,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
 #include "game/core/tags.h"
+#include "game/missions/mission_manager.h"
 #include "game/missions/story_step.h"
 
 namespace game {
@@ -18,11 +19,15 @@ void FenceGrating::OnCollisionEnter2D(const eng::Collision2D& collision) {
 
 void FenceGrating::GetDamage() {
   if (hit_) return;
+  const ActionObject* step = missionOBJ.Get();
+  const bool killStep = step && step->WhatToDo == TypeOfAction::Kill;
+  // Broken before its step is open, it would complete whatever step is open instead and
+  // leave its own undone for good: until then it stands.
+  if (killStep && MissionManager::Instance && MissionManager::Instance->CurrentStep() != step) return;
   hit_ = true;
   eng::Destroy(gameObject(), kGoesAfter);
   if (mySpawner) mySpawner->Play();
-  const ActionObject* step = missionOBJ.Get();
-  if (!step || step->WhatToDo != TypeOfAction::Kill) return;
+  if (!killStep) return;
   MarkCurrentStepDone();
   AnnounceStepDone();
   StartCoroutine("OnCompleted", OnCompleted(kGoesAfter));

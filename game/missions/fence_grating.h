@@ -10,7 +10,8 @@ namespace game {
 
 // A grating that blasts break: a torpedo's blast or anything tagged "Explossion"
 // touching it destroys it 0.2 s later. When it is the work piece of a Kill step the
-// step that is current is marked done at the first hit.
+// step that is current is marked done at the first hit; while the story's current step
+// is another one, such a grating stands and hits do nothing.
 class FenceGrating : public eng::Component {
  public:
   static constexpr double kGoesAfter = 0.2;  // seconds

@@ -5,68 +5,24 @@
 #include <utility>
 #include <vector>
 
-#include "engine/audio/audio_device.h"
-#include "engine/core/transform.h"
-#include "engine/events/event_bus.h"
 #include "engine/hud/canvas.h"
 #include "engine/hud/rect_transform.h"
 #include "engine/hud/screen.h"
-#include "engine/store/settings.h"
-#include "game/core/manager_game.h"
 #include "game/inventory/functionalities.h"
-#include "support/engine_fixture.h"
+#include "support/shipped_dive_fixture.h"
 
 namespace {
 
 // The shipped dive on screens of every shape, phones with their notches and home bars
 // among them: the HUD must lie inside the safe area, and the controls a finger uses
 // must stay at least a ninth of the screen high.
-struct ScreenShape {
-  int width, height;
-  eng::Rect safe;
-};
-
-class DiveHudLayoutTest : public EngineTest {
- protected:
-  void SetUp() override {
-    // The project's physics settings are read once, by the first engine.
-    CopyAsset("data/physics.json");
-    EngineTest::SetUp();
-    eng::SetAssetRoot(Shipped(""));
-    Forget();
-    eng::AudioDevice::UseSilent();
-    eng::Settings::Open(dir_.path() / "store.db");
-    game::ManagerGame::ResetForNewProcess();
-    eng::EventBus::Reset();
-    eng::EventBus::LoadDefinitions(Shipped("data/events.json").string());
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    eng::Settings::Close();
-    eng::EventBus::Reset();
-    eng::Screen::SetSize(1280, 720);
-    Forget();
-  }
-  // Opens the dive on a screen of this shape and plays it for this many frames.
-  void OpenDive(const ScreenShape& s, int frames) {
-    eng::Screen::SetSize(s.width, s.height);
-    eng::Screen::SetSafeArea(s.safe);
-    engine().LoadSceneNow("SampleScene");
-    Frames(frames);
-  }
-};
+class DiveHudLayoutTest : public ShippedDiveTest {};
 
 // Desktop windows and phones, with their notches and home bars, from 4:3 to 20:9.
 constexpr ScreenShape kShapes[] = {
     {1280, 720, {0, 0, 1280, 720}},    {1920, 1080, {0, 0, 1920, 1080}}, {2400, 1080, {90, 0, 2220, 1080}},
     {2340, 1080, {80, 30, 2180, 1050}}, {1600, 720, {0, 0, 1600, 720}},  {2048, 1536, {0, 40, 2048, 1456}},
 };
-
-bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
-  constexpr float kSlack = 0.5f;  // half a pixel of rounding
-  return inner.xMin() >= outer.xMin() - kSlack && inner.yMin() >= outer.yMin() - kSlack &&
-         inner.xMax() <= outer.xMax() + kSlack && inner.yMax() <= outer.yMax() + kSlack;
-}
 
 // An element that turns (a gauge's needle) swings inside its parent; its layout is the parent's.
 bool Turns(const eng::GameObject& o) { return o.transform()->localAngle() != 0; }
@@ -97,18 +53,6 @@ TEST_F(DiveHudLayoutTest, EveryHudElementLiesInsideTheSafeAreaAtEveryScreenSize)
   }
 }
 
-// ROOT/CHILD, shown or hidden.
-eng::GameObject* AnyObject(const eng::Scene& scene, std::string_view root, std::string_view child) {
-  for (eng::GameObject* o : scene.RootObjects())
-    if (o->name == root)
-      if (eng::Transform* t = o->transform()->Find(child)) return t->gameObject();
-  return nullptr;
-}
-
-bool Overlap(const eng::Rect& a, const eng::Rect& b) {
-  return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-
 // A briefing speaks of the joystick and the buttons while it switches them on: the speech
 // boxes must leave every control in view and in reach, and the submarine in the middle of
 // the screen in view, on phones and desktop windows alike.
@@ -118,13 +62,13 @@ TEST_F(DiveHudLayoutTest, TheSpeechBoxesLeaveTheControlsAndTheSubmarineInView) {
     OpenDive(s, 2);
     std::vector<std::pair<std::string, eng::Rect>> controls;
     for (const char* name : {"Joystick", "ActButton", "FireButton", "BagButton"}) {
-      eng::GameObject* control = AnyObject(scene(), "HUD", name);
+      eng::GameObject* control = AnyObject("HUD", name);
       ASSERT_NE(control, nullptr) << name;
       for (eng::RectTransform* rt : control->GetComponentsInChildren<eng::RectTransform>(true))
         controls.emplace_back(rt->gameObject()->name, rt->screenRect());
     }
     for (const char* name : {"NPC", "Player"}) {
-      eng::GameObject* speech = AnyObject(scene(), "Dialogue", name);
+      eng::GameObject* speech = AnyObject("Dialogue", name);
       ASSERT_NE(speech, nullptr) << name;
       const eng::Rect box = speech->GetComponent<eng::RectTransform>()->screenRect();
       EXPECT_TRUE(Inside(box, s.safe)) << name;
@@ -145,12 +89,12 @@ TEST_F(DiveHudLayoutTest, OverTheInventoryTheSpeechBoxesLeaveTheItemDescription)
     ASSERT_NE(inventory, nullptr);
     inventory->ShowMyInventory(true);
     Frames(2);
-    eng::GameObject* description = AnyObject(scene(), "InventoryScreen", "Panel/Description");
+    eng::GameObject* description = AnyObject("InventoryScreen", "Panel/Description");
     ASSERT_NE(description, nullptr);
     const eng::Rect panel = description->GetComponent<eng::RectTransform>()->screenRect();
     EXPECT_TRUE(Inside(panel, {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)}));
     for (const char* name : {"NPC", "Player"}) {
-      eng::GameObject* speech = AnyObject(scene(), "Dialogue", name);
+      eng::GameObject* speech = AnyObject("Dialogue", name);
       ASSERT_NE(speech, nullptr) << name;
       EXPECT_FALSE(Overlap(speech->GetComponent<eng::RectTransform>()->screenRect(), panel)) << name;
     }

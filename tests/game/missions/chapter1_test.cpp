@@ -8,8 +8,15 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/data/data_error.h"
+#include "engine/data/template_library.h"
 #include "engine/dialogue/dialogue_tree.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/inventory/collectable.h"
+#include "game/inventory/start_inventary.h"
+#include "game/inventory/tetris_item.h"
+#include "game/inventory/tetris_item_slot.h"
 #include "game/missions/mission_manager.h"
 #include "game/world/game_cell.h"
 #include "support/engine_fixture.h"
@@ -116,6 +123,52 @@ TEST_F(Chapter1Test, EveryUnlockedStoryCellHoldsTheObjectOfItsStep) {
       EXPECT_EQ(object.ActiveOBJ, static_cast<int>(s));
     }
   EXPECT_EQ(unlocking, 3) << "the barrel, the instrument case and the buoy";
+}
+
+// The items the story asks for look in the bag as they look in the sea (the briefing
+// tells them by their colours), so the mission's barrel is not taken for the spare one;
+// each can be carried to the base and back, and falls into the sea as itself.
+TEST_F(Chapter1Test, EveryStoryItemLooksInTheBagAsInTheSeaAndIsCarriedAndDroppedAsItself) {
+  const json manager = Manager();
+  const game::GameCell* table = eng::Assets::Load<game::GameCell>(manager["GC"]);
+  const auto* carried = eng::Assets::Load<game::StartInventary>("data/inventory_carried.json");
+  std::set<std::string> carriedIds, droppedNames;
+  for (const eng::TemplateRef& t : carried->tempalates)
+    if (auto* slot = t.prototype->GetComponent<game::TetrisItemSlot>()) carriedIds.insert(slot->item->itemID);
+  const json scene = Scene();
+  for (const json& o : scene["objects"])
+    if (o.value("template", "") == "templates/inventory/inventory_screen.json") {
+      const json screen = json::parse(std::ifstream(Shipped(o["template"])));
+      for (const json& prefab : screen["children"][0]["components"][0]["prefabs"])
+        if (auto* c = eng::TemplateLibrary::Load(prefab)->GetComponent<game::collectable>())
+          droppedNames.insert(c->itemTetris->itemName);
+    }
+  ASSERT_GE(droppedNames.size(), 6u);
+  int items = 0;
+  for (const game::CellGameArea& cell : table->gameCell) {
+    if (!cell.HaveStoryObject) continue;
+    for (const game::GeneratorOBJ& object : cell.monster) {
+      SCOPED_TRACE(object.Monster.path);
+      const eng::GameObject* world = object.Monster.prototype;
+      ASSERT_NE(world, nullptr);
+      const auto* c = world->GetComponent<game::collectable>();
+      if (!c) continue;
+      ++items;
+      // The generator turns its copies a quarter: the pictures turn back upright.
+      EXPECT_EQ(world->transform()->localAngle(), 90);
+      std::vector<std::string> pictures;
+      for (const eng::SpriteRenderer* r : world->GetComponentsInChildren<eng::SpriteRenderer>(true)) {
+        float turn = 0;
+        for (const eng::Transform* t = r->transform(); t != world->transform(); t = t->parent()) turn += t->localAngle();
+        EXPECT_EQ(turn, -90) << r->sprite.path() << " stands on its side";
+        if (r->sprite.path() != "art/items/reach_marker.svg") pictures.push_back(r->sprite.path());
+      }
+      EXPECT_EQ(pictures, std::vector<std::string>{c->itemTetris->itemIcon.path}) << "one picture, the bag's";
+      EXPECT_TRUE(carriedIds.count(c->itemTetris->itemID)) << c->itemTetris->itemID << " cannot be carried";
+      EXPECT_TRUE(droppedNames.count(c->itemTetris->itemName)) << c->itemTetris->itemName << " cannot be dropped";
+    }
+  }
+  EXPECT_EQ(items, 3) << "the barrel, the instrument case and the buoy";
 }
 
 }  // namespace

@@ -295,6 +295,30 @@ TEST_F(MissionObjects, ATorpedoBlastBreaksAGratingAndCompletesItsKillStep) {
   EXPECT_FALSE(StoryStep(1).Deactivate);
 }
 
+// The grating stands in the sea from the start, its step comes later: broken early it would
+// complete whatever step is open and leave its own for ever undone.
+TEST_F(MissionObjects, AGratingWhoseStepIsStillAheadStandsFirmUntilItsStepIsOpen) {
+  LoadStory(R"({"WhatToDo": "Take"}, {"WorkPiece": "grating", "WhatToDo": "Kill"})",
+            R"(, {"id": "grating", "template": "templates/missions/grating.json", "position": [10, -10],
+                  "components": [{"type": "FenceGrating", "missionOBJ": )" + StepRef(1) + R"(}]})",
+            {-20, -10});
+  eng::Ref<eng::GameObject> grating(scene().Find("Grating"));
+  eng::InstantiatePath("templates/weapons/torpedo.json", {6, -10, 0});
+  Seconds(1.5);
+  EXPECT_TRUE(grating) << "the blast leaves it whole";
+  EXPECT_TRUE(stepsDone.empty());
+  EXPECT_FALSE(StoryStep(0).Deactivate) << "the open step is not done by it";
+  EXPECT_FALSE(StoryStep(1).Deactivate);
+
+  Current(1);
+  eng::InstantiatePath("templates/weapons/torpedo.json", {6, -10, 0});
+  for (int i = 0; i < 30 && stepsDone.empty(); ++i) Step();
+  EXPECT_EQ(stepsDone, std::vector<bool>{true});
+  EXPECT_TRUE(StoryStep(1).Deactivate);
+  Seconds(0.3);
+  EXPECT_FALSE(grating) << "broken once its step is open";
+}
+
 TEST_F(MissionObjects, AStepReferenceThatDoesNotResolveIsALoadError) {
   struct Case {
     const char* object;
