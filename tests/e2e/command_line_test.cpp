@@ -38,6 +38,9 @@ TEST(CommandLine, OptionsAndErrors) {
       {{"--seed", "12x"}, "'12x' is not one"},
       {{"--fps", "0"}, "from 1 to 1000"},
       {{"--fps", "sixty"}, "from 1 to 1000"},
+      {{"--store", ""}, "--store needs a value, not an empty one"},
+      {{"--scene", ""}, "--scene needs a value, not an empty one"},
+      {{"--assets", ""}, "--assets needs a value, not an empty one"},
   };
   for (auto& [args, message] : bad)
     EXPECT_NE(ParseCommandLine(args).error.find(message), std::string::npos) << args[0];
