@@ -1,9 +1,11 @@
 // One fixed step of a dive-like sea: shipped creatures of every kind chase the
 // submarine along paths through the moving grid among seeded rocks, while the
 // submarine swims a wide circle so that paths keep changing and the grid recentres.
-// Beside it, from the same run: raw Box2D stepping the same bodies (the fish steered
-// straight at the submarine by velocity, not colliding with each other), and the
-// growth of the step's cost from 50 to 1,000 creatures.
+// The creatures stand turned as the world generator copies them, swimming level.
+// Beside it, from the same run: raw Box2D stepping the same bodies (the shapes, masses
+// and turns of the creatures, steered straight at the submarine by velocity, not
+// colliding with each other), and the growth of the step's cost from 50 to 1,000
+// creatures.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -29,6 +31,9 @@ constexpr float kSeaY = -30;
 constexpr float kCircle = 12;  // radius of the submarine's swim
 constexpr float kTurnsPerSecond = 0.05f;
 constexpr float kDt = 0.02f;
+// Degrees: the world generator's copies stand at a quarter turn, their art turned
+// back on the root.
+constexpr float kCopyTurn = 90;
 
 const char* const kKinds[] = {
     "templates/creatures/bass.json",         "templates/creatures/tuna.json",
@@ -73,6 +78,7 @@ eng::Vec2 SubAt(double t) {
 struct Sea {
   std::unique_ptr<eng::Engine> engine = std::make_unique<eng::Engine>();
   eng::Transform* sub = nullptr;
+  std::vector<eng::GameObject*> kinds;  // the first creature of each kind
   double t = 0;
 
   explicit Sea(int creatures) {
@@ -105,8 +111,9 @@ struct Sea {
 
     for (int i = 0; i < creatures; ++i) {
       eng::Vec2 at = layout.starts[i];
-      eng::GameObject* creature = eng::InstantiatePath(kKinds[i % std::size(kKinds)], {at.x, at.y, 0});
+      eng::GameObject* creature = eng::InstantiatePath(kKinds[i % std::size(kKinds)], {at.x, at.y, 0}, kCopyTurn);
       creature->GetComponent<eng::DestinationSetter>()->target = sub;
+      if (i < static_cast<int>(std::size(kKinds))) kinds.push_back(creature);
     }
     for (int i = 0; i < 50; ++i) Step();  // a second of chase: every creature has a path
   }
@@ -123,15 +130,17 @@ struct Sea {
   }
 };
 
-// The same bodies in Box2D alone: hexagon fish of the shipped sizes, steered straight
-// at the submarine by velocity at the game's fixed step, not colliding with each other.
+// The same bodies in Box2D alone: each creature's solid shapes, mass, drag and turn
+// taken from the first creature of its kind in SHAPES, steered straight at the
+// submarine by velocity at the game's fixed step, not colliding with each other.
 struct RawSea {
   b2World world{b2Vec2(0, -9.81f)};
   b2Body* sub = nullptr;
   std::vector<b2Body*> fish;
+  std::vector<float> drags;
   double t = 0;
 
-  explicit RawSea(int creatures) {
+  RawSea(int creatures, const Sea& shapes) {
     Layout layout(creatures);
     for (const Layout::Rock& r : layout.rocks) {
       b2BodyDef def;
@@ -153,26 +162,48 @@ struct RawSea {
       end.m_radius = 0.5f;
       sub->CreateFixture(&end, 1);
     }
-    const float sizes[] = {0.45f, 0.5f, 1.6f, 1.9f, 0.7f, 0.4f, 0.38f, 0.68f, 1.6f};
     for (int i = 0; i < creatures; ++i) {
+      const eng::GameObject& kind = *shapes.kinds[i % shapes.kinds.size()];
+      const auto* rigidbody = kind.GetComponent<eng::Rigidbody2D>();
       b2BodyDef def;
       def.type = b2_dynamicBody;
-      def.gravityScale = 0;
-      def.linearDamping = 4;
-      def.fixedRotation = true;
+      def.gravityScale = rigidbody->gravityScale;
+      def.linearDamping = rigidbody->linearDrag;
+      def.fixedRotation = rigidbody->freezeRotation;
+      def.angle = kind.transform()->angle() * b2_pi / 180;
       def.position.Set(layout.starts[i].x, layout.starts[i].y);
       b2Body* body = world.CreateBody(&def);
-      float w = sizes[i % std::size(sizes)], h = w / 3;
-      b2Vec2 points[6] = {{-w, 0}, {-w * 0.6f, h}, {w * 0.6f, h}, {w, 0}, {w * 0.6f, -h}, {-w * 0.6f, -h}};
-      b2PolygonShape shape;
-      shape.Set(points, 6);
-      b2FixtureDef fixture;
-      fixture.shape = &shape;
-      fixture.density = 1;
-      fixture.filter.categoryBits = 2;
-      fixture.filter.maskBits = 0xFFFF & ~2;
-      body->CreateFixture(&fixture);
+      for (const eng::Collider2D* c : kind.GetComponents<eng::Collider2D>()) {
+        if (c->isTrigger) continue;
+        b2PolygonShape polygon;
+        b2CircleShape circle;
+        b2FixtureDef fixture;
+        if (const auto* box = dynamic_cast<const eng::BoxCollider2D*>(c)) {
+          polygon.SetAsBox(box->size.x * 0.5f, box->size.y * 0.5f, {c->offset.x, c->offset.y}, 0);
+          fixture.shape = &polygon;
+        } else if (const auto* shape = dynamic_cast<const eng::PolygonCollider2D*>(c)) {
+          std::vector<b2Vec2> points;
+          for (eng::Vec2 p : shape->points) points.push_back({p.x + c->offset.x, p.y + c->offset.y});
+          polygon.Set(points.data(), static_cast<int>(points.size()));
+          fixture.shape = &polygon;
+        } else if (const auto* round = dynamic_cast<const eng::CircleCollider2D*>(c)) {
+          circle.m_p.Set(c->offset.x, c->offset.y);
+          circle.m_radius = round->radius;
+          fixture.shape = &circle;
+        } else {
+          continue;
+        }
+        fixture.density = 1;
+        fixture.filter.categoryBits = 2;
+        fixture.filter.maskBits = 0xFFFF & ~2;
+        body->CreateFixture(&fixture);
+      }
+      b2MassData mass;
+      body->GetMassData(&mass);
+      mass.mass = rigidbody->mass;
+      body->SetMassData(&mass);
       fish.push_back(body);
+      drags.push_back(rigidbody->linearDrag);
     }
   }
   void Step() {
@@ -180,10 +211,10 @@ struct RawSea {
     eng::Vec2 at = SubAt(t);
     b2Vec2 target(at.x, at.y);
     sub->SetLinearVelocity(kDt > 0 ? (1.0f / kDt) * (target - sub->GetPosition()) : b2Vec2_zero);
-    for (b2Body* body : fish) {
-      b2Vec2 to = sub->GetPosition() - body->GetPosition();
+    for (std::size_t i = 0; i < fish.size(); ++i) {
+      b2Vec2 to = sub->GetPosition() - fish[i]->GetPosition();
       float d = to.Normalize();
-      body->SetLinearVelocity(d > 0.1f ? (4.0f * (1 + kDt * 4)) * to : b2Vec2_zero);
+      fish[i]->SetLinearVelocity(d > 0.1f ? (4.0f * (1 + kDt * drags[i])) * to : b2Vec2_zero);
     }
     world.Step(kDt, 8, 3);
   }
@@ -201,7 +232,7 @@ double MsPerStep(S& sea, int steps) {
 void BM_Creatures_ChasingOneStep(benchmark::State& state) {
   const int creatures = static_cast<int>(state.range(0));
   Sea sea(creatures);
-  RawSea raw(creatures);
+  RawSea raw(creatures, sea);
   for (int i = 0; i < 50; ++i) raw.Step();
   double rawMs = 0;
   int rawRounds = 0;
@@ -232,7 +263,7 @@ void BM_Creatures_GrowthFrom50To1000(benchmark::State& state) {
   for (auto _ : state) many.Step();
   double manyMs = std::chrono::duration<double, std::milli>(Clock::now() - began).count() /
                   static_cast<double>(state.iterations());
-  RawSea rawFew(50), rawMany(1000);
+  RawSea rawFew(50, many), rawMany(1000, many);
   for (int i = 0; i < 50; ++i) {
     rawFew.Step();
     rawMany.Step();

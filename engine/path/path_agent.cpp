@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/data/type_registry.h"
+#include "engine/path/crowd.h"
 #include "engine/path/moving_grid.h"
 #include "engine/path/path_search.h"
 #include "engine/physics/collider_2d.h"
@@ -59,145 +60,9 @@ bool ShapeBounds(const Collider2D& c, Vec2& lo, Vec2& hi) {
   return true;
 }
 
-// The agents moved by their bodies, where they stood at the last physics step, so
-// that each keeps out of its neighbours by steering (they do not collide with each
-// other: a crowd's own contacts would cost more than the rest of its step).
-class Crowd {
- public:
-  static Crowd& Get() {
-    static Crowd crowd;
-    return crowd;
-  }
-
-  // Adds the agent's place for the next step and returns how fast it should move to
-  // get out of the neighbours it overlapped at this one.
-  Vec2 Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
-    double step = Time::fixedTime();
-    if (step != step_) {
-      previous_.swap(current_);
-      current_.clear();
-      IndexPrevious();
-      previousReach_ = currentReach_;
-      currentReach_ = 0;
-      step_ = step;
-    }
-    current_.push_back({Coord(at.x), Coord(at.y), agent, at, radius});
-    currentReach_ = std::max(currentReach_, radius);
-    Vec2 push;
-    if (!(radius > 0) || byCell_.empty()) return push;
-    const float reach = radius + previousReach_;
-    const std::int64_t x0 = Coord(at.x - reach), x1 = Coord(at.x + reach);
-    int looked = 0, minded = 0;
-    // Cells are looked at row by row, and along a row from left to right.
-    for (std::int64_t y = Coord(at.y - reach), y1 = Coord(at.y + reach);
-         y <= y1 && looked < kMaxLook && minded < kMaxMind; ++y) {
-      auto [it, end] = Row(y, x0, x1);
-      for (; it != end && looked < kMaxLook && minded < kMaxMind; ++it, ++looked) {
-        if (it->agent == agent) continue;
-        Vec2 away = at - it->at;
-        float touch = radius + it->radius, sqr = away.SqrLength();
-        if (sqr >= touch * touch) continue;
-        ++minded;
-        float d = std::sqrt(sqr);
-        Vec2 dir = d > 1e-4f ? away / d : Vec2{agent < it->agent ? 1.0f : -1.0f, 0.0f};
-        push = push + dir * ((touch - d) / kSeparateIn);
-      }
-    }
-    float speed = push.Length();
-    return speed > maxSpeed && speed > 0 ? push * (maxSpeed / speed) : push;
-  }
-
- private:
-  // In a packed shoal an agent minds this many others it overlaps at most, and looks
-  // at this many in all, so that a step's cost stays linear in the crowd. The first
-  // limit is on those it overlaps: one that stopped looking among near neighbours it
-  // does not touch would miss those it does, and a growing shoal would pack ever tighter.
-  static constexpr int kMaxMind = 24;
-  static constexpr int kMaxLook = 96;
-  // Overlaps are undone over this many seconds: soon enough that a crowd pressing
-  // after one target stays loose.
-  static constexpr float kSeparateIn = 0.1f;
-  // Side of a cell of the crowd's grid, in world units: about a fish across, so a
-  // packed crowd gives each agent few neighbours to look at.
-  static constexpr float kCell = 1.0f;
-  struct Member {
-    std::int64_t x, y;  // the cell
-    const void* agent;
-    Vec2 at;
-    float radius;
-  };
-  using Iterator = std::vector<Member>::const_iterator;
-  static std::int64_t Coord(float v) {
-    return static_cast<std::int64_t>(std::floor(Mathf::Clamp(v / kCell, -1e9f, 1e9f)));
-  }
-  static bool Before(const Member& a, const Member& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; }
-  std::size_t Index(std::int64_t x, std::int64_t y) const {
-    return static_cast<std::size_t>((y - minY_) * width_ + (x - minX_));
-  }
-
-  // The last step's members in the cells X0..X1 of row Y.
-  std::pair<Iterator, Iterator> Row(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
-    if (dense_) {
-      x0 = std::max(x0, minX_);
-      x1 = std::min(x1, minX_ + width_ - 1);
-      if (y < minY_ || y >= minY_ + height_ || x0 > x1) return {byCell_.end(), byCell_.end()};
-      return {byCell_.begin() + starts_[Index(x0, y)], byCell_.begin() + starts_[Index(x1, y) + 1]};
-    }
-    Member lo{x0, y, nullptr, {}, 0}, hi{x1, y, nullptr, {}, 0};
-    Iterator first = std::lower_bound(byCell_.begin(), byCell_.end(), lo, Before);
-    return {first, std::upper_bound(first, byCell_.end(), hi, Before)};
-  }
-
-  // Orders the last step's members by cell, row by row (within a cell, in the order
-  // they joined). Where the crowd's cells fit a grid not much larger than the crowd,
-  // a counting sort also gives where each cell begins; a crowd strewn far apart is
-  // sorted and searched instead.
-  void IndexPrevious() {
-    byCell_ = previous_;
-    dense_ = false;
-    if (byCell_.empty()) return;
-    std::int64_t maxX = byCell_[0].x, maxY = byCell_[0].y;
-    minX_ = maxX;
-    minY_ = maxY;
-    for (const Member& m : byCell_) {
-      minX_ = std::min(minX_, m.x);
-      maxX = std::max(maxX, m.x);
-      minY_ = std::min(minY_, m.y);
-      maxY = std::max(maxY, m.y);
-    }
-    width_ = maxX - minX_ + 1;
-    height_ = maxY - minY_ + 1;
-    const std::int64_t cells = width_ * height_;
-    if (cells > 8 * static_cast<std::int64_t>(byCell_.size()) + 4096) {
-      std::stable_sort(byCell_.begin(), byCell_.end(), Before);
-      return;
-    }
-    dense_ = true;
-    starts_.assign(static_cast<std::size_t>(cells) + 1, 0);
-    for (const Member& m : previous_) ++starts_[Index(m.x, m.y) + 1];
-    for (std::size_t c = 0; c < static_cast<std::size_t>(cells); ++c) starts_[c + 1] += starts_[c];
-    fill_.assign(starts_.begin(), starts_.end() - 1);
-    for (const Member& m : previous_) byCell_[fill_[Index(m.x, m.y)]++] = m;
-  }
-
-  double step_ = -1;
-  std::vector<Member> previous_, current_, byCell_;
-  std::vector<std::uint32_t> starts_, fill_;
-  bool dense_ = false;
-  std::int64_t minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
-  float previousReach_ = 0, currentReach_ = 0;  // the largest radius of each
-};
-
 // Seconds over which the agents' searches after a recentre are spread.
 constexpr float kRecentreSpread = 0.25f;
 
-// Where in that spread each agent searches (the golden ratio keeps any run of agents
-// evenly apart).
-float NextPhase() {
-  static double phase = 0;
-  phase = std::fmod(phase + 0.6180339887, 1.0);
-  return static_cast<float>(phase);
-}
 }  // namespace
 
 void PathAgent::SetDestination(Vec2 destination) {
@@ -219,7 +84,8 @@ float PathAgent::remainingDistance() const { return follower_.RemainingDistance(
 void PathAgent::Awake() {
   body_ = GetComponent<Rigidbody2D>();
   radius_ = radius >= 0 ? radius : BodyRadius();
-  phase_ = NextPhase();
+  Crowd* crowd = Crowd::Current();
+  phase_ = crowd ? crowd->NextPhase() : 0.0f;
 }
 
 float PathAgent::BodyRadius() const {
@@ -285,11 +151,11 @@ void PathAgent::Step(float dt) {
     next = step.position;
   }
   if (!canMove) return;
-  Move(next, dt);
+  Move(position, next, dt);
   if (enableRotation) Turn(dt);
 }
 
-void PathAgent::Move(Vec2 next, float dt) {
+void PathAgent::Move(Vec2 position, Vec2 next, float dt) {
   Rigidbody2D* body = body_.Get();
   if (!body) {
     float z = transform()->position().z;
@@ -302,7 +168,7 @@ void PathAgent::Move(Vec2 next, float dt) {
   }
   Vec2 v = desiredVelocity_;
   if (body->bodyType == BodyType::Dynamic) {
-    v = v + Crowd::Get().Join(this, Position(), radius_, std::max(maxSpeed, 0.0f));
+    if (Crowd* crowd = Crowd::Current()) v = v + crowd->Join(this, position, radius_, std::max(maxSpeed, 0.0f));
     // The world step adds gravity, then damps: start from what lands on the wanted velocity.
     Vec2 gravity = PhysicsSystem::Exists() ? PhysicsSystem::Get().world().Gravity() : Vec2{};
     v = v * (1 + dt * std::max(body->linearDrag, 0.0f)) - gravity * (body->gravityScale * dt);

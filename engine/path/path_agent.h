@@ -91,7 +91,8 @@ class PathAgent : public Component {
   void Search(MovingGrid* grid, Vec2 from);
   void HeadStraight(Vec2 from);
   void ClearPath();
-  void Move(Vec2 next, float dt);
+  // From POSITION, where the agent stands, to NEXT.
+  void Move(Vec2 position, Vec2 next, float dt);
   void Turn(float dt);
   float BodyRadius() const;
 

@@ -59,6 +59,24 @@ void PathFollower::AdvanceWaypoints(Vec2 position) {
   if (next_ == last && (position - points_[last]).SqrLength() <= reachSqr) reached_ = true;
 }
 
+Vec2 PathFollower::TurnToward(Vec2 heading, Vec2 desired, float maxTurn) {
+  const float cross = Cross(heading, desired), dot = Vec2::Dot(heading, desired);
+  if (maxTurn < 0.5f * Mathf::PI) {
+    // Both are unit vectors: within the limit the heading takes the desired direction,
+    // beyond it it turns by the limit. The limit's sine and cosine are kept, since
+    // the step and the turn speed seldom change.
+    if (maxTurn != turnLimit_) {
+      turnLimit_ = maxTurn;
+      turnCos_ = std::cos(maxTurn);
+      turnSin_ = std::sin(maxTurn);
+    }
+    if (dot > 0 && std::fabs(cross) <= turnSin_) return desired;
+    const float s = std::signbit(cross) ? -turnSin_ : turnSin_;
+    return Vec2{heading.x * turnCos_ - heading.y * s, heading.x * s + heading.y * turnCos_}.Normalized();
+  }
+  return Rotate(heading, Mathf::Clamp(std::atan2(cross, dot), -maxTurn, maxTurn)).Normalized();
+}
+
 PathStep PathFollower::Step(Vec2 position, Vec2 velocity, float dt) {
   if (!(dt > 0)) return {position, velocity, reached_};
   const float maxSpeed = std::max(settings_.maxSpeed, 0.0f);
@@ -81,9 +99,7 @@ PathStep PathFollower::Step(Vec2 position, Vec2 velocity, float dt) {
     if (speed <= kStill) {
       heading = desired;
     } else {
-      float maxTurn = std::max(settings_.turnSpeed, 0.0f) * Mathf::Deg2Rad * dt;
-      float angle = std::atan2(Cross(heading, desired), Vec2::Dot(heading, desired));
-      heading = Rotate(heading, Mathf::Clamp(angle, -maxTurn, maxTurn)).Normalized();
+      heading = TurnToward(heading, desired, std::max(settings_.turnSpeed, 0.0f) * Mathf::Deg2Rad * dt);
     }
     float remaining = distance + remainingAfter_[next_];
     // Slow while the nose is off the waypoint (a tight circle instead of orbiting it),

@@ -53,12 +53,15 @@ class PathFollower {
 
  private:
   void AdvanceWaypoints(Vec2 position);
+  // HEADING turned toward DESIRED by at most MAXTURN radians.
+  Vec2 TurnToward(Vec2 heading, Vec2 desired, float maxTurn);
 
   PathFollowerSettings settings_;
   std::vector<Vec2> points_;
   std::vector<float> remainingAfter_;  // path length from each point to the end
   int next_ = 0;
   bool reached_ = false;
+  float turnLimit_ = -1, turnCos_ = 1, turnSin_ = 0;  // of the last turn limit
 };
 
 }  // namespace eng

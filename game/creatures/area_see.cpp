@@ -27,7 +27,11 @@ void AreaSee::OnDisable() {
   place_ = -1;
 }
 
-eng::Vec2 AreaSee::Centre() const { return transform()->TransformPoint(eng::Vec3(offset_)).xy(); }
+eng::Vec2 AreaSee::Centre() const {
+  // Without an offset the centre is the object's own place, which its transform keeps.
+  if (offset_ == eng::Vec2{}) return transform()->position().xy();
+  return transform()->TransformPoint(eng::Vec3(offset_)).xy();
+}
 
 float AreaSee::Radius() const {
   eng::Vec2 scale = transform()->lossyScale();

@@ -50,6 +50,14 @@ void GameCell::RemoveCell(int index) {
   Reindex();
 }
 
+void GameCell::ForgetRunTimeState() {
+  for (CellGameArea& cell : gameCell) {
+    cell.CanShowStoryObject = false;
+    cell.CreateMonster.clear();
+    for (GeneratorOBJ& object : cell.monster) object.CountRegenerate = 0;
+  }
+}
+
 void GameCell::Clear() {
   gameCell.clear();
   Reindex();

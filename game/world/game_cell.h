@@ -29,6 +29,10 @@ class GameCell : public eng::DataAsset {
   // The list's search without the index: the first cell with ID, or -1.
   int FirstWithIdLinear(int64_t id) const;
 
+  // The run-time fields as a fresh load leaves them (no story cell unlocked, nothing
+  // created, no object counted), the authored ones as they stand in memory.
+  void ForgetRunTimeState();
+
   void AddCell(CellGameArea cell);
   void RemoveCell(int index);
   void Clear();

@@ -18,6 +18,10 @@ std::vector<CellGameArea> Generator::probeArea;
 
 eng::Vec3 Generator::CoordToCell(eng::Vec3 point) const { return cell_grid::CoordToCell(point, StepGrid); }
 
+void Generator::Awake() {
+  if (GameCell* table = W_GameCell.Get()) table->ForgetRunTimeState();
+}
+
 void Generator::Start() {
   GameCell* table = W_GameCell.Get();
   if (!table) return;

@@ -50,6 +50,10 @@ class Generator : public eng::Component {
   void Plot(eng::Vec3 point);
   eng::Vec3 CoordToCell(eng::Vec3 point) const;
 
+  // A dive is a new start for the sea: the table is taken as loaded anew (its run-time
+  // fields afresh), before the story unlocks its first cell. The table itself stays
+  // loaded, with whatever the map editor changed in it.
+  void Awake() override;
   void Start() override;
   void Update() override;
 

@@ -22,8 +22,8 @@ const json* Component(const json& object, const std::string& type) {
 float Centre(float p) { return std::ceil(p / 10) * 10 + (std::floor(p / 10) * 10 - std::ceil(p / 10) * 10) * 0.5f; }
 
 // A dive down and to the right through the shipped cell table: around the submarine the
-// sea fills with the table's objects, every one of them in a cell of the probe area,
-// and the objects of the waters left behind are gone.
+// sea fills with the table's objects, every one of them in a cell of the probe area or
+// still in view, and the objects of the waters left behind are gone.
 TEST(Sea, ObjectsAppearAheadOfTheSubmarineAndAreGoneBehindIt) {
   TempDir dir;
   const std::string script = std::string(SHEEP_ASSETS_DIR) + "/../tests/e2e/scripts/sea_populates.json";
@@ -45,6 +45,12 @@ TEST(Sea, ObjectsAppearAheadOfTheSubmarineAndAreGoneBehindIt) {
     const float sx = Centre((*sub)["position"][0].get<float>()), sy = Centre((*sub)["position"][1].get<float>());
     EXPECT_GT(sx, lastX) << "the submarine keeps going right";
     lastX = sx;
+    // The camera's view box keeps what is on the screen from being removed.
+    const json* view = nullptr;
+    for (const json& o : state["objects"])
+      if (o["name"] == "FieldOfView") view = &o;
+    ASSERT_NE(view, nullptr);
+    const json& box = (*Component(*view, "BoxCollider2D"))["size"];
     int around = 0;
     for (const json& o : state["objects"]) {
       const json* link = Component(o, "MonstrCellManager");
@@ -52,8 +58,13 @@ TEST(Sea, ObjectsAppearAheadOfTheSubmarineAndAreGoneBehindIt) {
       const std::string place = (*link)["ParentCell"]["record"];
       const json& cell = table.at(json::json_pointer(place));
       const float cx = cell["Coordinate"][0], cy = cell["Coordinate"][1];
-      EXPECT_LE(std::abs(cx - sx), 25.0f) << o["name"] << " of " << place << " at " << t << " s";
-      EXPECT_LE(std::abs(cy - sy), 25.0f) << o["name"] << " of " << place << " at " << t << " s";
+      const bool inRange = std::abs(cx - sx) <= 25.0f && std::abs(cy - sy) <= 25.0f;
+      // One that has left the view goes at the next rebuild, which comes within a cell's swim.
+      const bool inView = std::abs(o["position"][0].get<float>() - (*view)["position"][0].get<float>()) <=
+                              box[0].get<float>() / 2 + 10 &&
+                          std::abs(o["position"][1].get<float>() - (*view)["position"][1].get<float>()) <=
+                              box[1].get<float>() / 2 + 10;
+      EXPECT_TRUE(inRange || inView) << o["name"] << " of " << place << " at " << t << " s";
       seenAt.emplace(place, t);
       ++around;
     }

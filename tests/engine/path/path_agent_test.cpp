@@ -105,6 +105,28 @@ TEST_F(PathAgents, ChasesAMovingTargetRoundAWallWithOrWithoutABody) {
   }
 }
 
+TEST_F(PathAgents, TheSameChaseAfterARelaunchInTheSameProcess) {
+  // The grid follows the drifting bait and recentres every few frames; each recentre
+  // moves the fish's next search to its own moment, and where the path ends depends
+  // on when it was searched.
+  auto chase = [this] {
+    Relaunch();
+    Load(scene_json::Json::array(), R"({"target": "bait", "recenterFraction": 0.02})"_json);
+    bait->GetComponent<Drift>()->velocity = {0, 1.5f};
+    std::vector<Vec2> trail;
+    for (int i = 0; i < 480; ++i) {
+      Frames(1);
+      trail.push_back(FishAt());
+    }
+    return trail;
+  };
+  const std::vector<Vec2> first = chase(), again = chase();
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i)
+    ASSERT_EQ(again[i], first[i]) << "frame " << i << ": " << again[i].x << ", " << again[i].y << " against "
+                                  << first[i].x << ", " << first[i].y;
+}
+
 TEST_F(PathAgents, ALostTargetLeavesTheAgentIdle) {
   const char* ways[] = {"destroyed", "cleared", "deactivated"};
   for (std::string way : ways) {
@@ -244,4 +266,29 @@ TEST_F(PathAgentCrowd, AnAgentMindsTheNeighbourItOverlapsAmongManyItDoesNot) {
   Frames(6);
   EXPECT_LT(scene().Find("A")->transform()->position().y, 0.45f) << "pushed down, away from B";
   EXPECT_GT(scene().Find("B")->transform()->position().y, 0.85f);
+}
+
+TEST_F(PathAgentCrowd, AnAgentOfANewSceneIsNotPushedByTheLastScenes) {
+  // B stood, in the scene before, where it would overlap A from above.
+  auto lone = [](const char* name, float y) {
+    scene_json::Json agent = {{"name", name}, {"position", {0.5f, y}}};
+    agent["components"] = R"([{"type": "Rigidbody2D", "gravityScale": 0, "linearDrag": 4, "freezeRotation": true},
+                              {"type": "PathAgent", "radius": 0.3}])"_json;
+    return scene_json::Scene(agent);
+  };
+  WriteJson("scenes/Before.json", lone("B", 0.8f));
+  WriteJson("scenes/After.json", lone("A", 0.5f));
+  for (bool now : {true, false}) {
+    SCOPED_TRACE(now ? "loaded at once" : "loaded at the end of a frame");
+    engine().LoadSceneNow("Before");
+    Frames(3);
+    if (now) {
+      engine().LoadSceneNow("After");
+    } else {
+      engine().LoadScene("After");
+      Frames(1);
+    }
+    Frames(6);
+    EXPECT_FLOAT_EQ(scene().Find("A")->transform()->position().y, 0.5f);
+  }
 }

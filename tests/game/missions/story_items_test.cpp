@@ -4,7 +4,7 @@
 
 namespace {
 
-// The story makes each of its items once a launch: a stray torpedo must not be able to
+// The story makes each of its items once a dive: a stray torpedo must not be able to
 // take the chapter's barrel away before it is taken.
 class StoryItemsTest : public WeaponsTest {
  protected:
