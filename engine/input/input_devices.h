@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -49,6 +50,10 @@ class InputDevices {
   bool HandleEvent(const SDL_Event& event);
 
   bool IsPressed(InputControl control) const;
+  // How many times CONTROL has gone down in this process. Whoever polls once a frame
+  // compares it with the count it saw last, so a tap that begins and ends between
+  // two frames still counts.
+  std::uint32_t Presses(InputControl control) const;
   int GamepadCount() const { return static_cast<int>(pads_.size()); }
 
   // Lets go of every control and drops the changes not yet taken: actions in
@@ -71,6 +76,8 @@ class InputDevices {
   void ClosePad(int instanceId);
 
   std::array<bool, SDL_NUM_SCANCODES> keys_{};
+  std::array<std::uint32_t, SDL_NUM_SCANCODES> keyPresses_{};
+  std::array<std::uint32_t, SDL_CONTROLLER_BUTTON_MAX> buttonPresses_{};
   std::array<std::set<int>, SDL_CONTROLLER_BUTTON_MAX> buttonHolders_;
   std::map<int, SDL_GameController*> pads_;
   std::vector<InputChange> changes_;
