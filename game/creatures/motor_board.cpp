@@ -29,12 +29,15 @@ void MotorBoard::GetDamage(int col) {
   if (motor && motor->Lives > 0) return;
   // Sunk before its step is open, it would complete whatever step is open instead and
   // leave its own mission without a boat for good: until then the hull holds.
-  const ActionObject* step = missionOBJ.Get();
-  if (!destroyed_ && step && step->WorkPiece && step->WhatToDo == TypeOfAction::Kill && MissionManager::Instance &&
-      MissionManager::Instance->CurrentStep() != step)
-    return;
+  if (!destroyed_ && KillStepAhead()) return;
   Lives -= col;
   if (Lives <= 0 && !destroyed_) destroy();
+}
+
+bool MotorBoard::KillStepAhead() const {
+  const ActionObject* step = missionOBJ.Get();
+  return step && step->WorkPiece && step->WhatToDo == TypeOfAction::Kill && MissionManager::Instance &&
+         MissionManager::Instance->CurrentStep() != step && !step->Deactivate;
 }
 
 void MotorBoard::ShowHit(eng::Vec3 pos, eng::Vec3 shoot) { creatures::PlayAt(Hit.Get(), pos, shoot); }

@@ -5,6 +5,7 @@
 #include "game/core/event_names.h"
 #include "game/creatures/motor_board.h"
 #include "game/creatures/motor_board_engine.h"
+#include "game/creatures/radar_moroboard.h"
 #include "game/missions/mission_manager.h"
 #include "game/submarine/player_control.h"
 #include "hangar/shipped_scene_fixture.h"
@@ -27,6 +28,8 @@ class ShippedBossTest : public ShippedSceneTest {
     pc = scene().FindObjectOfType<game::PlayerControl>();
     ASSERT_NE(pc, nullptr);
     pc->AllLives = pc->Lives = 100;
+    radar = scene().FindObjectOfType<game::RadarMoroboard>();
+    ASSERT_NE(radar, nullptr);
   }
   game::Chapter& Story() { return manager->GameStoryLine[0]; }
   int StepsDone() {
@@ -45,11 +48,13 @@ class ShippedBossTest : public ShippedSceneTest {
   game::MotorBoard* boat = nullptr;
   game::MotorBoardEngine* motor = nullptr;
   game::PlayerControl* pc = nullptr;
+  game::RadarMoroboard* radar = nullptr;
 };
 
-// Shot down while the story is still on an earlier mission, the boat would complete that
-// mission's open step and leave the fourth mission without its boat: it stays afloat until
-// its step is open, and then goes down and ends the chapter.
+// Met and shot before its mission, the boat would complete the open step of an earlier
+// mission, or sail off, and leave the fourth mission without its boat: it fires from its
+// mooring and stays afloat until its step is open, and then sets off, goes down and ends
+// the chapter.
 TEST_F(ShippedBossTest, TheBoatShotBeforeItsMissionStaysAfloatAndItsMissionCanStillEnd) {
   ASSERT_EQ(manager->CurrentMission(), 0);
   eng::Transform* sub = pc->Player.Get();
@@ -57,11 +62,13 @@ TEST_F(ShippedBossTest, TheBoatShotBeforeItsMissionStaysAfloatAndItsMissionCanSt
   sub->SetPosition({boatAt.x + 4, -3, 0});
   sub->GetComponent<eng::Rigidbody2D>()->SetVelocity({0, 0});
   Frames(30);
-  EXPECT_TRUE(boat->start) << "the radar saw the submarine: the boat is under way";
+  EXPECT_TRUE(radar->Target()) << "the radar sees the submarine and the turret fires";
+  EXPECT_FALSE(boat->start) << "but the boat stays where its mission will look for it";
 
   eng::Ref<eng::GameObject> alive(boat->gameObject());
   Shoot();
   Frames(120);
+  EXPECT_NEAR(boat->transform()->position().x, boatAt.x, 0.01f);
   ASSERT_TRUE(alive) << "the boat is still afloat";
   EXPECT_FALSE(boat->isDestroyed());
   EXPECT_LE(motor->Lives, 0) << "its engine burns as before";
@@ -77,6 +84,7 @@ TEST_F(ShippedBossTest, TheBoatShotBeforeItsMissionStaysAfloatAndItsMissionCanSt
   eng::EventBus::Trigger(opened->SetBool("gameItems", false));
   ASSERT_EQ(manager->CurrentMission(), 3);
   ASSERT_EQ(manager->CurrentStep(), boat->missionOBJ.Get());
+  EXPECT_TRUE(boat->start) << "its mission sets it off";
 
   Shoot();
   EXPECT_TRUE(boat->isDestroyed());
