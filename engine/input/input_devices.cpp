@@ -93,6 +93,12 @@ bool InputDevices::IsPressed(InputControl control) const {
   return control.code >= 0 && control.code < SDL_CONTROLLER_BUTTON_MAX && !buttonHolders_[control.code].empty();
 }
 
+std::uint32_t InputDevices::Presses(InputControl control) const {
+  if (control.device == InputDeviceKind::Keyboard)
+    return control.code >= 0 && control.code < SDL_NUM_SCANCODES ? keyPresses_[control.code] : 0;
+  return control.code >= 0 && control.code < SDL_CONTROLLER_BUTTON_MAX ? buttonPresses_[control.code] : 0;
+}
+
 namespace {
 const bool registered [[maybe_unused]] = ProcessState::Register("input devices", [] { InputDevices::Get().Reset(); });
 }  // namespace
@@ -118,6 +124,7 @@ std::vector<InputChange> InputDevices::TakeChanges() {
 void InputDevices::SetKey(SDL_Scancode key, bool down) {
   if (keys_[key] == down) return;
   keys_[key] = down;
+  if (down) ++keyPresses_[key];
   changes_.push_back({down ? InputChange::Kind::Press : InputChange::Kind::Release, InputControl::Key(key)});
 }
 
@@ -129,6 +136,7 @@ void InputDevices::SetButton(int pad, int button, bool down) {
   else
     holders.erase(pad);
   if (wasHeld == !holders.empty()) return;
+  if (down) ++buttonPresses_[button];
   changes_.push_back({down ? InputChange::Kind::Press : InputChange::Kind::Release,
                       InputControl::Button(static_cast<SDL_GameControllerButton>(button))});
 }

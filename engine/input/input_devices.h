@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
@@ -57,6 +58,10 @@ class InputDevices {
   // most 1. A push shorter than DEADZONE (0..1) reads as 0 (worn sticks never rest at the
   // centre); beyond it the reading grows from 0 to 1 at the stick's full throw.
   Vec2 LeftStick(float deadZone) const;
+  // How many times CONTROL has gone down in this process. Whoever polls once a frame
+  // compares it with the count it saw last, so a tap that begins and ends between
+  // two frames still counts.
+  std::uint32_t Presses(InputControl control) const;
   int GamepadCount() const { return static_cast<int>(pads_.size()); }
 
   // Lets go of every control and centres every axis, and drops the changes not yet
@@ -79,6 +84,8 @@ class InputDevices {
   void ClosePad(int instanceId);
 
   std::array<bool, SDL_NUM_SCANCODES> keys_{};
+  std::array<std::uint32_t, SDL_NUM_SCANCODES> keyPresses_{};
+  std::array<std::uint32_t, SDL_CONTROLLER_BUTTON_MAX> buttonPresses_{};
   std::array<std::set<int>, SDL_CONTROLLER_BUTTON_MAX> buttonHolders_;
   std::map<int, SDL_GameController*> pads_;
   std::map<int, std::array<float, SDL_CONTROLLER_AXIS_MAX>> axes_;  // by pad; absent: centred
