@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/asset_folder.h"
+#include "app/fullscreen_keys.h"
 #include "app/script_runner.h"
 #include "app/session_host.h"
 #include "engine/audio/audio_device.h"
@@ -145,11 +146,11 @@ int RunWindow(const AppOptions& o, RunState& run, SessionHost& host, std::chrono
         if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) minimised = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowOutputSize(*render.device());
       }
-      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-          (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-        eng::WindowSettings::SetFullscreen(!render.device()->Fullscreen());
-        FollowOutputSize(*render.device());
-      }
+      if (TakeFullscreenKey(e, [&] {
+            eng::WindowSettings::SetFullscreen(!render.device()->Fullscreen());
+            FollowOutputSize(*render.device());
+          }))
+        continue;
       eng::WindowSettings::HandleEvent(e, *render.device());
       render.device()->HandleEvent(e);
       eng::InputDevices::Get().HandleEvent(e);

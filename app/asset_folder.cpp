@@ -3,14 +3,11 @@
 #include <SDL.h>
 
 namespace app {
-namespace {
 
 bool HoldsAssets(const std::filesystem::path& dir) {
   std::error_code ec;
   return std::filesystem::is_directory(dir / "scenes", ec);
 }
-
-}  // namespace
 
 std::filesystem::path FindAssets(const std::string& given) {
   if (!given.empty()) return given;

@@ -12,4 +12,7 @@ namespace app {
 // "assets" in the working folder.
 std::filesystem::path FindAssets(const std::string& given);
 
+// Whether DIR looks like an assets folder: it has a scenes/ folder.
+bool HoldsAssets(const std::filesystem::path& dir);
+
 }  // namespace app

@@ -46,6 +46,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "option " + a + " needs a value";
         return false;
       }
+      // An empty value would pass for none given: --store "" would open the player's own store.
+      if (args[i + 1].empty()) {
+        r.error = "option " + a + " needs a value, not an empty one";
+        return false;
+      }
       out = args[++i];
       return true;
     };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/asset_folder.h"
 #include "app/command_line.h"
 #include "app/data_check.h"
 
@@ -22,6 +23,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed.options.check) return app::RunDataCheck(parsed.options.assets);
+  // A mistyped folder would otherwise be told as a missing first scene.
+  if (!parsed.options.assets.empty() && !app::HoldsAssets(parsed.options.assets)) {
+    std::fprintf(stderr, "sheep: --assets %s: expected an assets folder holding scenes/NAME.json; there is none\n",
+                 parsed.options.assets.c_str());
+    return 2;
+  }
   if (parsed.options.headless && parsed.options.frames < 0 && parsed.options.script.empty()) {
     std::fprintf(stderr, "sheep: --headless needs --frames N or a --script that ends the run\n");
     return 2;

@@ -22,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_sea_floor  # noqa: E402
+from tool_args import output_path  # noqa: E402
 
 STEP = 10
 WIDTH, DEPTH = 1300, 300
@@ -187,4 +188,4 @@ def main(out):
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "data", "world", "cell_table.json"))
+    main(output_path(os.path.join(here, "..", "assets", "data", "world", "cell_table.json"), "the cell table"))

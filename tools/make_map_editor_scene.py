@@ -7,7 +7,8 @@ Run it again after changing TEMPLATES; the editor's own behaviour is game/world/
 """
 import json
 import os
-import sys
+
+from tool_args import output_path
 
 TEMPLATES = [
     ("templates/creatures/little_fish1.json", "Рыбка 1"),
@@ -86,4 +87,4 @@ def main(out):
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "scenes", "MapEditor.json"))
+    main(output_path(os.path.join(here, "..", "assets", "scenes", "MapEditor.json"), "the map editor's scene"))

@@ -14,8 +14,10 @@ Run it again after changing the profile; the output is the same for the same see
 """
 import json
 import math
+import os
 import random
-import sys
+
+from tool_args import output_path
 
 STEP = 4.0
 BOTTOM = -330.0
@@ -135,4 +137,5 @@ def main(out):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "assets/templates/world/sea_floor.json")
+    here = os.path.dirname(os.path.abspath(__file__))
+    main(output_path(os.path.join(here, "..", "assets", "templates", "world", "sea_floor.json"), "the sea floor's template"))

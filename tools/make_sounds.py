@@ -9,8 +9,9 @@ import math
 import os
 import random
 import struct
-import sys
 import wave
+
+from tool_args import output_path
 
 RATE = 22050
 MUSIC_RATE = 11025  # the background loop is long, so it gets half the rate to stay small
@@ -271,7 +272,7 @@ SOUNDS = (
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "sound")
+    folder = output_path(os.path.join(here, "..", "assets", "sound"), "the sounds (a folder)")
     os.makedirs(folder, exist_ok=True)
     for seed, (name, make) in enumerate(SOUNDS, start=1):
         path = os.path.join(folder, name)

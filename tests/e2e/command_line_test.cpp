@@ -38,6 +38,9 @@ TEST(CommandLine, OptionsAndErrors) {
       {{"--seed", "12x"}, "'12x' is not one"},
       {{"--fps", "0"}, "from 1 to 1000"},
       {{"--fps", "sixty"}, "from 1 to 1000"},
+      {{"--store", ""}, "--store needs a value, not an empty one"},
+      {{"--scene", ""}, "--scene needs a value, not an empty one"},
+      {{"--assets", ""}, "--assets needs a value, not an empty one"},
   };
   for (auto& [args, message] : bad)
     EXPECT_NE(ParseCommandLine(args).error.find(message), std::string::npos) << args[0];
@@ -102,4 +105,21 @@ TEST(CommandLine, AnUnreadableStoreIsReportedInTheLogFile) {
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("[error]"), std::string::npos) << text;
   EXPECT_NE(text.find("s.db"), std::string::npos) << text;
+}
+
+// A mistyped assets folder is told as such, naming the option, before any store or
+// log is touched.
+TEST(CommandLine, AnAssetsFolderWithoutScenesIsAWrongValue) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "empty");
+  std::string cmd = std::string(SHEEP_BINARY_DIR) + "/sheep --headless --frames 1 --assets " +
+                    (dir.path() / "empty").string() + " --store " + (dir.path() / "s.db").string() + " >" +
+                    (dir.path() / "out.txt").string() + " 2>&1";
+  int status = std::system(cmd.c_str());
+  std::ifstream out(dir.path() / "out.txt");
+  const std::string text((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << text;
+  EXPECT_NE(text.find("--assets " + (dir.path() / "empty").string()), std::string::npos) << text;
+  EXPECT_NE(text.find("scenes/"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "s.db"));
 }
