@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,15 +103,17 @@ class LiveReloadKeys {
   }
   void BeforeFrame(eng::Engine& engine) {
     if (!enabled_) return;
-    const bool f5 = eng::InputDevices::Get().IsPressed(eng::InputControl::Key(SDL_SCANCODE_F5));
-    if (f5 && !f5Held_) engine.Reload();
-    f5Held_ = f5;
+    const std::uint32_t f5 = F5Presses();
+    if (f5 != f5Seen_) engine.Reload();
+    f5Seen_ = f5;
     if (watcher_ && watcher_->Poll()) engine.Reload();
   }
 
  private:
+  static std::uint32_t F5Presses() { return eng::InputDevices::Get().Presses(eng::InputControl::Key(SDL_SCANCODE_F5)); }
+
   bool enabled_ = false;
-  bool f5Held_ = false;
+  std::uint32_t f5Seen_ = F5Presses();
   std::optional<eng::AssetWatcher> watcher_;
 };
 

@@ -24,10 +24,10 @@ constexpr Color kFrameColor{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr float kFrameMarginPx = 6;
 constexpr float kFrameThicknessPx = 4;
 
-bool Held(std::initializer_list<InputControl> controls) {
-  for (const InputControl& c : controls)
-    if (InputDevices::Get().IsPressed(c)) return true;
-  return false;
+std::uint32_t Presses(std::initializer_list<InputControl> controls) {
+  std::uint32_t presses = 0;
+  for (const InputControl& c : controls) presses += InputDevices::Get().Presses(c);
+  return presses;
 }
 
 bool Pressable(const Selectable* s) {
@@ -85,24 +85,29 @@ void HudNavigation::Focus(Selectable* selectable) { focused_ = selectable; }
 
 void HudNavigation::OnSceneDestroyed(Scene&) { focused_ = nullptr; }
 
-void HudNavigation::Input() {
+std::array<std::uint32_t, HudNavigation::KeyCount> HudNavigation::PressCounts() {
   using K = InputControl;
-  const std::array<bool, KeyCount> now = {
-      Held({K::Key(SDL_SCANCODE_UP), K::Button(SDL_CONTROLLER_BUTTON_DPAD_UP)}),
-      Held({K::Key(SDL_SCANCODE_DOWN), K::Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)}),
-      Held({K::Key(SDL_SCANCODE_LEFT), K::Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)}),
-      Held({K::Key(SDL_SCANCODE_RIGHT), K::Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}),
-      Held({K::Key(SDL_SCANCODE_RETURN), K::Key(SDL_SCANCODE_KP_ENTER), K::Key(SDL_SCANCODE_SPACE),
+  return {
+      Presses({K::Key(SDL_SCANCODE_UP), K::Button(SDL_CONTROLLER_BUTTON_DPAD_UP)}),
+      Presses({K::Key(SDL_SCANCODE_DOWN), K::Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)}),
+      Presses({K::Key(SDL_SCANCODE_LEFT), K::Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)}),
+      Presses({K::Key(SDL_SCANCODE_RIGHT), K::Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)}),
+      Presses({K::Key(SDL_SCANCODE_RETURN), K::Key(SDL_SCANCODE_KP_ENTER), K::Key(SDL_SCANCODE_SPACE),
             K::Button(SDL_CONTROLLER_BUTTON_A)}),
   };
+}
+
+void HudNavigation::Input() {
+  const std::array<std::uint32_t, KeyCount> now = PressCounts();
   for (int k = 0; k < KeyCount; ++k) {
-    bool pressed = now[k] && !held_[k];
-    held_[k] = now[k];
-    if (!pressed) continue;
-    if (k == Submit)
-      Press();
-    else
-      Move(static_cast<Key>(k));
+    // Every tap since the last frame moves once, however short it was.
+    for (std::uint32_t taps = now[k] - seen_[k]; taps > 0; --taps) {
+      if (k == Submit)
+        Press();
+      else
+        Move(static_cast<Key>(k));
+    }
+    seen_[k] = now[k];
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
@@ -32,11 +33,12 @@ class HudNavigation final : public EngineSystem {
 
  private:
   enum Key { Up, Down, Left, Right, Submit, KeyCount };
+  static std::array<std::uint32_t, KeyCount> PressCounts();
   void Move(Key direction);
   void Press();
 
   Ref<Selectable> focused_;
-  std::array<bool, KeyCount> held_{};
+  std::array<std::uint32_t, KeyCount> seen_ = PressCounts();  // presses already acted on
   int overlay_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/input/input_devices.h"
 
+#include <algorithm>
 #include <cassert>
 #include <string>
 
@@ -36,6 +37,23 @@ void InputDevices::SetControl(InputControl control, bool down) {
   }
 }
 
+void InputDevices::SetAxis(SDL_GameControllerAxis axis, float value) {
+  if (axis < 0 || axis >= SDL_CONTROLLER_AXIS_MAX) return;
+  axes_[kScriptedPad][axis] = std::clamp(value, -1.0f, 1.0f);
+}
+
+Vec2 InputDevices::LeftStick(float deadZone) const {
+  Vec2 furthest;
+  for (const auto& [pad, axes] : axes_) {
+    Vec2 v{axes[SDL_CONTROLLER_AXIS_LEFTX], -axes[SDL_CONTROLLER_AXIS_LEFTY]};
+    if (v.SqrLength() > furthest.SqrLength()) furthest = v;
+  }
+  float length = furthest.Length();
+  if (length <= deadZone || length == 0) return {};
+  float scaled = std::min(1.0f, (length - deadZone) / (1 - deadZone));
+  return furthest * (scaled / length);
+}
+
 bool InputDevices::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -52,6 +70,11 @@ bool InputDevices::HandleEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONUP:
       if (event.cbutton.button >= SDL_CONTROLLER_BUTTON_MAX) return false;
       SetButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    case SDL_CONTROLLERAXISMOTION:
+      if (event.caxis.axis >= SDL_CONTROLLER_AXIS_MAX) return false;
+      // SDL's range is -32768..32767: both ends read as a full push.
+      axes_[event.caxis.which][event.caxis.axis] = std::max(-1.0f, event.caxis.value / 32767.0f);
       return true;
     case SDL_CONTROLLERDEVICEADDED:
       OpenPad(event.cdevice.which);
@@ -70,6 +93,12 @@ bool InputDevices::IsPressed(InputControl control) const {
   return control.code >= 0 && control.code < SDL_CONTROLLER_BUTTON_MAX && !buttonHolders_[control.code].empty();
 }
 
+std::uint32_t InputDevices::Presses(InputControl control) const {
+  if (control.device == InputDeviceKind::Keyboard)
+    return control.code >= 0 && control.code < SDL_NUM_SCANCODES ? keyPresses_[control.code] : 0;
+  return control.code >= 0 && control.code < SDL_CONTROLLER_BUTTON_MAX ? buttonPresses_[control.code] : 0;
+}
+
 namespace {
 const bool registered [[maybe_unused]] = ProcessState::Register("input devices", [] { InputDevices::Get().Reset(); });
 }  // namespace
@@ -77,6 +106,7 @@ const bool registered [[maybe_unused]] = ProcessState::Register("input devices",
 void InputDevices::Reset() {
   keys_.fill(false);
   for (auto& holders : buttonHolders_) holders.clear();
+  axes_.clear();
   changes_.clear();
   changes_.push_back({InputChange::Kind::ReleaseAll, {}});
 }
@@ -94,6 +124,7 @@ std::vector<InputChange> InputDevices::TakeChanges() {
 void InputDevices::SetKey(SDL_Scancode key, bool down) {
   if (keys_[key] == down) return;
   keys_[key] = down;
+  if (down) ++keyPresses_[key];
   changes_.push_back({down ? InputChange::Kind::Press : InputChange::Kind::Release, InputControl::Key(key)});
 }
 
@@ -105,6 +136,7 @@ void InputDevices::SetButton(int pad, int button, bool down) {
   else
     holders.erase(pad);
   if (wasHeld == !holders.empty()) return;
+  if (down) ++buttonPresses_[button];
   changes_.push_back({down ? InputChange::Kind::Press : InputChange::Kind::Release,
                       InputControl::Button(static_cast<SDL_GameControllerButton>(button))});
 }
@@ -131,6 +163,7 @@ void InputDevices::ClosePad(int instanceId) {
   auto found = pads_.find(instanceId);
   if (found == pads_.end()) return;
   for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) SetButton(instanceId, button, false);
+  axes_.erase(instanceId);
   SDL_GameControllerClose(found->second);
   pads_.erase(found);
   Log::Info("Gamepad disconnected");

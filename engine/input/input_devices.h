@@ -2,10 +2,12 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/input/input_control.h"
 
 namespace eng {
@@ -40,21 +42,32 @@ class InputDevices {
   void ReleaseButton(SDL_GameControllerButton button);
   // Presses or releases CONTROL, a key or a button of the scripted pad.
   void SetControl(InputControl control, bool down);
+  // Moves an axis of the scripted pad to VALUE: -1..1 (clamped), a stick's right and down
+  // positive as SDL reports them, a trigger 0..1.
+  void SetAxis(SDL_GameControllerAxis axis, float value);
 
   // Takes one event of the window's loop: keys (repeats ignored; the Android
-  // back key SDL_SCANCODE_AC_BACK counts as escape), controller buttons, and
+  // back key SDL_SCANCODE_AC_BACK counts as escape), controller buttons and axes, and
   // controllers plugged in or pulled out (opened and closed here; the app must
   // have initialised SDL_INIT_GAMECONTROLLER). Returns whether the event was
   // input of this layer; pointer, touch and mouse events are not.
   bool HandleEvent(const SDL_Event& event);
 
   bool IsPressed(InputControl control) const;
+  // The left stick of whichever pad pushes it furthest, right and up positive, length at
+  // most 1. A push shorter than DEADZONE (0..1) reads as 0 (worn sticks never rest at the
+  // centre); beyond it the reading grows from 0 to 1 at the stick's full throw.
+  Vec2 LeftStick(float deadZone) const;
+  // How many times CONTROL has gone down in this process. Whoever polls once a frame
+  // compares it with the count it saw last, so a tap that begins and ends between
+  // two frames still counts.
+  std::uint32_t Presses(InputControl control) const;
   int GamepadCount() const { return static_cast<int>(pads_.size()); }
 
-  // Lets go of every control and drops the changes not yet taken: actions in
-  // progress are cancelled at the next update. Open gamepads stay open.
+  // Lets go of every control and centres every axis, and drops the changes not yet
+  // taken: actions in progress are cancelled at the next update. Open gamepads stay open.
   void Reset();
-  // Closes the open gamepads (their held buttons are released). Call before SDL_Quit,
+  // Closes the open gamepads (their held buttons are released, their sticks centred). Call before SDL_Quit,
   // which frees them.
   void CloseGamepads();
 
@@ -71,8 +84,11 @@ class InputDevices {
   void ClosePad(int instanceId);
 
   std::array<bool, SDL_NUM_SCANCODES> keys_{};
+  std::array<std::uint32_t, SDL_NUM_SCANCODES> keyPresses_{};
+  std::array<std::uint32_t, SDL_CONTROLLER_BUTTON_MAX> buttonPresses_{};
   std::array<std::set<int>, SDL_CONTROLLER_BUTTON_MAX> buttonHolders_;
   std::map<int, SDL_GameController*> pads_;
+  std::map<int, std::array<float, SDL_CONTROLLER_AXIS_MAX>> axes_;  // by pad; absent: centred
   std::vector<InputChange> changes_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/data/type_registry.h"
 #include "game/creatures/creature_rules.h"
 #include "game/creatures/motor_board_engine.h"
+#include "game/missions/mission_manager.h"
 #include "game/missions/story_step.h"
 
 namespace game {
@@ -26,8 +27,17 @@ void MotorBoard::Activate() { start = true; }
 
 void MotorBoard::GetDamage(int col) {
   if (motor && motor->Lives > 0) return;
+  // Sunk before its step is open, it would complete whatever step is open instead and
+  // leave its own mission without a boat for good: until then the hull holds.
+  if (!destroyed_ && KillStepAhead()) return;
   Lives -= col;
   if (Lives <= 0 && !destroyed_) destroy();
+}
+
+bool MotorBoard::KillStepAhead() const {
+  const ActionObject* step = missionOBJ.Get();
+  return step && step->WorkPiece && step->WhatToDo == TypeOfAction::Kill && MissionManager::Instance &&
+         MissionManager::Instance->CurrentStep() != step && !step->Deactivate;
 }
 
 void MotorBoard::ShowHit(eng::Vec3 pos, eng::Vec3 shoot) { creatures::PlayAt(Hit.Get(), pos, shoot); }

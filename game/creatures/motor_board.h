@@ -14,7 +14,8 @@ class MotorBoardEngine;
 // The boss motorboat's hull (the object whose body is tagged "BossSheep"). Once started
 // it travels along its own left, speed units a second, and never stops by itself. Only
 // bullets hurt it, and only after its engine burns; when the hull's lives are used up it
-// is destroyed, once.
+// is destroyed, once. While the story has not yet come to its Kill step the hull holds and
+// the radar does not set it off (its mission finds it where the designer moored it).
 class MotorBoard : public eng::Component {
  public:
   eng::Ref<eng::Transform> sheep;  // what moves: the boat
@@ -31,8 +32,12 @@ class MotorBoard : public eng::Component {
 
   // Starts the boat moving.
   void Activate();
-  // A bullet hit of COL on the hull: ignored while the engine still has lives.
+  // A bullet hit of COL on the hull: ignored while the engine still has lives, and while
+  // the boat's Kill step is ahead.
   void GetDamage(int col);
+  // Whether missionOBJ is a Kill step with a work piece that the story has not come to
+  // yet (neither current nor done).
+  bool KillStepAhead() const;
   // Plays Hit at POS, turned to face the world point SHOOT.
   void ShowHit(eng::Vec3 pos, eng::Vec3 shoot);
   // Completes the current step when missionOBJ is a Kill step with a live work piece,

@@ -27,7 +27,8 @@ void RadarMoroboard::OnTriggerEnter2D(eng::Collider2D* other) {
   // The first torpedo may leave before this frame's update: it must already point at the submarine.
   Aim();
   if (createrTorpedo) createrTorpedo->Play();
-  if (Sheep) Sheep->start = true;
+  // Set off before its mission, it would be far away by the time its mission asks for it.
+  if (Sheep && !Sheep->KillStepAhead()) Sheep->start = true;
 }
 
 void RadarMoroboard::OnTriggerExit2D(eng::Collider2D* other) {

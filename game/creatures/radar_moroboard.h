@@ -9,7 +9,7 @@ class MotorBoard;
 
 // The boss motorboat's radar, a trigger area. While the submarine ("Player") is inside,
 // the turret aims at it and the "torpedoSpawner" spawner plays; its first entry starts
-// the boat, which keeps going after it leaves.
+// the boat, which keeps going after it leaves, unless the boat's Kill step is still ahead.
 class RadarMoroboard : public eng::Component {
  public:
   eng::Ref<eng::Transform> turrell;

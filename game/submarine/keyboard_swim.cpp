@@ -1,7 +1,6 @@
 #include "game/submarine/keyboard_swim.h"
 
 #include "engine/data/type_registry.h"
-#include "engine/hud/joystick.h"
 #include "engine/input/input_devices.h"
 
 namespace game {
@@ -14,27 +13,7 @@ float Held(SDL_Scancode key) {
 }  // namespace
 
 void KeyboardSwim::Update() {
-  auto* stick = GetComponent<eng::Joystick>();
-  if (!stick) return;
-  eng::Vec2 push{Held(SDL_SCANCODE_D) - Held(SDL_SCANCODE_A), Held(SDL_SCANCODE_W) - Held(SDL_SCANCODE_S)};
-  // A stick exactly level never turns the hull, so a submarine tilted (or upside down)
-  // would swim on along its tilt; a finger at the side is never exactly level either.
-  if (push.x != 0 && push.y == 0) push.y = kLevelling;
-  if (push.x != 0 || push.y != 0) {
-    stick->SetInput(push);
-    steering_ = true;
-  } else {
-    LetGo();
-  }
-}
-
-void KeyboardSwim::OnDisable() { LetGo(); }
-
-void KeyboardSwim::LetGo() {
-  // Only the keys' own push is taken back: a value set by someone else stays.
-  if (!steering_) return;
-  if (auto* stick = GetComponent<eng::Joystick>()) stick->ClearInput();
-  steering_ = false;
+  Push({Held(SDL_SCANCODE_D) - Held(SDL_SCANCODE_A), Held(SDL_SCANCODE_W) - Held(SDL_SCANCODE_S)});
 }
 
 SHEEP_COMPONENT(KeyboardSwim, nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/component.h"
+#include "game/submarine/stick_push.h"
 
 namespace game {
 
@@ -9,17 +9,9 @@ namespace game {
 // together push it along the diagonal; A or D alone pushes it a hair above level, so
 // that the hull levels out as it swims). Letting go of the keys lets go of the stick;
 // a finger or the mouse steers as before while no key is held.
-class KeyboardSwim : public eng::Component {
+class KeyboardSwim : public StickPush {
  public:
-  static constexpr float kLevelling = 0.001f;
-
   void Update() override;
-  void OnDisable() override;
-
- private:
-  void LetGo();
-
-  bool steering_ = false;
 };
 
 }  // namespace game

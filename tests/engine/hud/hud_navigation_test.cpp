@@ -106,4 +106,22 @@ TEST_F(HudNavigationTest, OnlyWhatAPointerCouldPressTakesTheFocus) {
   EXPECT_EQ(HudNavigation::Get().focused(), nullptr) << "the focus goes with its scene";
 }
 
+TEST_F(HudNavigationTest, TapsThatBeginAndEndBetweenTwoFramesEachCount) {
+  // A slow frame can hold several key events: each tap moves once.
+  for (int tap = 0; tap < 2; ++tap) {
+    eng::InputDevices::Get().SetControl(kDown, true);
+    eng::InputDevices::Get().SetControl(kDown, false);
+  }
+  Frames(1);
+  EXPECT_EQ(Focused(), "Middle");
+  eng::InputDevices::Get().SetControl(kEnter, true);
+  eng::InputDevices::Get().SetControl(kEnter, false);
+  Frames(1);
+  EXPECT_EQ(scene().Find("Middle"), nullptr) << "the short Enter pressed the focused button";
+  eng::InputDevices::Get().SetControl(kDown, true);
+  Frames(3);
+  EXPECT_EQ(Focused(), "Top") << "a held key moves once (to the first again), not once a frame";
+  eng::InputDevices::Get().SetControl(kDown, false);
+}
+
 }  // namespace

@@ -26,6 +26,14 @@ class InputDevicesTest : public ::testing::Test {
     event.cbutton.button = static_cast<Uint8>(button);
     return event;
   }
+  static SDL_Event Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.which = pad;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = value;
+    return event;
+  }
   // The changes since the last call, as "+path" and "-path".
   static std::vector<std::string> Changes() {
     std::vector<std::string> seen;
@@ -96,6 +104,44 @@ TEST_F(InputDevicesTest, ResetLetsGoOfEverythingAndDropsTheQueue) {
   EXPECT_EQ(Changes(), (std::vector<std::string>{"+<Keyboard>/escape"}));
 }
 
+TEST_F(InputDevicesTest, LeftStickReadsUpAsPositiveWithADeadZone) {
+  struct Case {
+    Sint16 x, y;
+    Vec2 reading;
+  };
+  const Case cases[] = {
+      {0, 0, {0, 0}},
+      {5000, -3000, {0, 0}},             // a rest just off centre, within the dead zone
+      {32767, 0, {1, 0}},                 // full right
+      {-32768, 0, {-1, 0}},               // SDL's far end reads as a full push too
+      {0, -32767, {0, 1}},                // SDL's y points down
+      {16384, 0, {0.375f, 0}},            // half way: the reading starts from 0 at the zone's edge
+      {32767, 32767, {0.7071f, -0.7071f}},  // a corner is no longer than full
+  };
+  Changes();
+  for (const Case& c : cases) {
+    Devices().HandleEvent(Axis(2, SDL_CONTROLLER_AXIS_LEFTX, c.x));
+    Devices().HandleEvent(Axis(2, SDL_CONTROLLER_AXIS_LEFTY, c.y));
+    Vec2 v = Devices().LeftStick(0.2f);
+    EXPECT_NEAR(v.x, c.reading.x, 1e-3f) << c.x << "," << c.y;
+    EXPECT_NEAR(v.y, c.reading.y, 1e-3f) << c.x << "," << c.y;
+  }
+  EXPECT_TRUE(Changes().empty()) << "axes are read, not queued as presses";
+}
+
+TEST_F(InputDevicesTest, TheStickPushedFurthestOfTwoPadsWinsAndResetCentresAll) {
+  Devices().HandleEvent(Axis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  Devices().HandleEvent(Axis(5, SDL_CONTROLLER_AXIS_LEFTX, -16000));
+  Devices().HandleEvent(Axis(5, SDL_CONTROLLER_AXIS_RIGHTX, -32767));  // the right stick does not steer
+  EXPECT_EQ(Devices().LeftStick(0), Vec2(1, 0));
+  Devices().HandleEvent(Axis(3, SDL_CONTROLLER_AXIS_LEFTX, 0));
+  EXPECT_NEAR(Devices().LeftStick(0).x, -16000 / 32767.0f, 1e-4f);
+  Devices().SetAxis(SDL_CONTROLLER_AXIS_LEFTY, -1);  // the scripted pad, up
+  EXPECT_EQ(Devices().LeftStick(0), Vec2(0, 1));
+  Devices().Reset();
+  EXPECT_EQ(Devices().LeftStick(0), Vec2(0, 0));
+}
+
 // A virtual pad of SDL's stands for a real one being plugged in and pulled out.
 TEST_F(InputDevicesTest, HotPluggedPadIsOpenedAndItsButtonsReleasedWhenPulled) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
@@ -122,14 +168,17 @@ TEST_F(InputDevicesTest, HotPluggedPadIsOpenedAndItsButtonsReleasedWhenPulled) {
   SDL_Joystick* stick = SDL_JoystickOpen(index);
   ASSERT_NE(stick, nullptr);
   SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
   pump();
   EXPECT_TRUE(Devices().IsPressed(InputControl::Button(SDL_CONTROLLER_BUTTON_B)));
+  EXPECT_EQ(Devices().LeftStick(0.2f), Vec2(1, 0));
   SDL_JoystickClose(stick);
 
   SDL_JoystickDetachVirtual(index);
   pump();
   EXPECT_EQ(Devices().GamepadCount(), before);
   EXPECT_FALSE(Devices().IsPressed(InputControl::Button(SDL_CONTROLLER_BUTTON_B)));
+  EXPECT_EQ(Devices().LeftStick(0), Vec2(0, 0)) << "a pad pulled out pushes no more";
   EXPECT_EQ(Changes(), (std::vector<std::string>{"+<Gamepad>/buttonEast", "-<Gamepad>/buttonEast"}));
 
   Devices().CloseGamepads();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/hud/joystick.h"
+#include "engine/hud/rect_transform.h"
 #include "engine/input/input_devices.h"
 #include "engine/render/virtual_camera.h"
 #include "game/core/manager_game.h"
@@ -105,6 +108,57 @@ TEST_F(ShippedSeaTest, TheKeysSteerTheSubmarineThroughTheStick) {
   stick->SetInput({0, -1});  // a value the keys did not set is left alone
   Swim(0.05f);
   EXPECT_EQ(stick->Value(), eng::Vec2(0, -1));
+}
+
+// A gamepad's left stick steers through the on-screen stick, which shows the push.
+TEST_F(ShippedSeaTest, TheGamepadsLeftStickSteersTheSubmarineThroughTheStick) {
+  eng::GameObject* stickObject = scene().Find("Joystick");
+  ASSERT_NE(stickObject, nullptr);
+  stickObject->SetActive(true);
+  auto* stick = stickObject->GetComponent<eng::Joystick>();
+  eng::RectTransform* handle = stick->handle.Get();
+  ASSERT_NE(handle, nullptr);
+  eng::InputDevices& pad = eng::InputDevices::Get();
+  auto move = [&pad](SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.which = 4;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = value;
+    EXPECT_TRUE(pad.HandleEvent(event));
+  };
+  PlaceAt({60, -15});
+  Body()->SetAngle(-30);  // nose down, as after a tumble
+  move(SDL_CONTROLLER_AXIS_LEFTX, 3000);  // a worn stick at rest
+  move(SDL_CONTROLLER_AXIS_LEFTY, -2000);
+  Swim(0.05f);
+  EXPECT_EQ(stick->Value(), eng::Vec2(0, 0)) << "a rest within the dead zone does not steer";
+
+  const float x = Body()->position().x;
+  move(SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  move(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Swim(3);
+  EXPECT_NEAR(stick->Value().x, -1, 1e-4f);
+  EXPECT_LT(handle->anchoredPosition.x, 0) << "the on-screen stick shows the push";
+  EXPECT_LT(Body()->position().x, x - 5) << "it swims left";
+  EXPECT_NEAR(std::remainder(Body()->angle(), 360.0f), 0, 3) << "levelled out (it faces left by mirroring)";
+
+  move(SDL_CONTROLLER_AXIS_LEFTX, 16384);  // half way right and up
+  move(SDL_CONTROLLER_AXIS_LEFTY, -16384);
+  Swim(0.05f);
+  EXPECT_GT(stick->Value().x, 0.3f);
+  EXPECT_GT(stick->Value().y, 0.3f);
+  EXPECT_LT(stick->Value().Length(), 0.9f) << "a half push is less than a full one";
+
+  move(SDL_CONTROLLER_AXIS_LEFTX, 0);
+  move(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Swim(0.05f);
+  EXPECT_EQ(stick->Value(), eng::Vec2(0, 0)) << "letting go lets go of the stick";
+  EXPECT_EQ(handle->anchoredPosition, eng::Vec2(0, 0));
+  pad.PressKey(SDL_SCANCODE_S);  // the keys still steer while the pad rests
+  Swim(0.05f);
+  EXPECT_NEAR(stick->Value().y, -1, 1e-4f);
+  pad.ReleaseKey(SDL_SCANCODE_S);
 }
 
 // The object of the sea nearest to AT that came from the cell table, or null.
