@@ -22,6 +22,13 @@ void Component::SetEnabled(bool enabled) {
     scene->DisableComponent(this);
 }
 
+void Component::SetHookAsleep(HookBits hook, bool asleep) {
+  if (HookAsleep(hook) == asleep) return;
+  asleep_ = static_cast<uint8_t>(asleep ? asleep_ | hook : asleep_ & ~hook);
+  Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
+  if (scene) scene->MarkAsleep(this);
+}
+
 bool Component::isActiveAndEnabled() const { return onEnableCalled_; }
 
 RoutineId Component::StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }

@@ -15,6 +15,8 @@ class Collider2D;
 struct Collision2D;
 struct PointerEventData;
 
+enum HookBits : uint8_t { HookUpdate = 1, HookFixedUpdate = 2, HookLateUpdate = 4 };
+
 // Base of every behaviour. A component belongs to exactly one game object and
 // overrides only the hooks it needs; the engine calls them at fixed moments of
 // the frame (see engine.h). Never delete a component yourself: use Destroy.
@@ -88,6 +90,17 @@ class Component : public Object {
   void CancelInvoke();
   bool IsInvoking(const std::string& method) const;
 
+ protected:
+  // A component with nothing to do in a frame hook can leave its calls, so that a large
+  // crowd costs nothing there: SleepHook stops the calls of HOOK (HookUpdate,
+  // HookFixedUpdate or HookLateUpdate), WakeHook brings them back at the component's own
+  // place in the order (in this frame still if that place is yet to come). All its hooks
+  // wake when the component is enabled and when its object gains or loses a component,
+  // so one that sleeps on what its siblings are decides afresh.
+  void SleepHook(HookBits hook) { SetHookAsleep(hook, true); }
+  void WakeHook(HookBits hook) { SetHookAsleep(hook, false); }
+  bool HookAsleep(HookBits hook) const { return (asleep_ & hook) != 0; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -103,7 +116,10 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool startQueued_ = false;
   bool markedForDestroy_ = false;
+  void SetHookAsleep(HookBits hook, bool asleep);
+
   uint8_t hooks_ = 0;  // which of Update, FixedUpdate, LateUpdate the type overrides
+  uint8_t asleep_ = 0;  // which of them sleep
   uint16_t pointerHooks_ = 0;
   int routineCount_ = 0;
   int listIndex_[3] = {-1, -1, -1};  // places in the scene's update, fixed and late lists
@@ -112,8 +128,6 @@ class Component : public Object {
 }  // namespace eng
 
 namespace eng {
-
-enum HookBits : uint8_t { HookUpdate = 1, HookFixedUpdate = 2, HookLateUpdate = 4 };
 
 // The per-frame hooks T overrides, found at compile time so that the frame loop
 // only visits components that do something there.

@@ -176,8 +176,8 @@ void Engine::Step3Physics() {
     scene_->RunPendingStarts();
     auto& list = scene_->lists_[Scene::FixedList];
     for (size_t i = 0, n = list.size(); i < n; ++i) {
-      Component* c = list[i];
-      if (c && c->started_) c->FixedUpdate();
+      Scene::Slot s = list[i];
+      if (s.component && !s.asleep && s.component->started_) s.component->FixedUpdate();
     }
     for (auto& s : systems_) s->FixedStep();
     Time::inFixedStep_ = false;
@@ -201,16 +201,16 @@ void Engine::Frame(double frameSeconds) {
   {
     auto& list = scene_->lists_[Scene::UpdateList];
     for (size_t i = 0, n = list.size(); i < n; ++i) {
-      Component* c = list[i];
-      if (c && c->started_) c->Update();
+      Scene::Slot s = list[i];
+      if (s.component && !s.asleep && s.component->started_) s.component->Update();
     }
   }
   routines_.Tick();
   {
     auto& list = scene_->lists_[Scene::LateList];
     for (size_t i = 0, n = list.size(); i < n; ++i) {
-      Component* c = list[i];
-      if (c && c->started_) c->LateUpdate();
+      Scene::Slot s = list[i];
+      if (s.component && !s.asleep && s.component->started_) s.component->LateUpdate();
     }
   }
   for (auto& s : systems_) s->Render();

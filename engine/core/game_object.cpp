@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <ostream>
+#include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -10,6 +12,15 @@
 namespace eng {
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::Tag& GameObject::Tag::operator=(std::string value) {
+  if (value == value_) return *this;
+  std::string from = std::exchange(value_, std::move(value));
+  if (owner_->scene_) owner_->scene_->Retag(owner_, from);
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& os, const GameObject::Tag& t) { return os << t.str(); }
 
 GameObject::~GameObject() {
   // Components go before the object so that none outlives its owner's handle.
@@ -52,7 +63,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t hook
       for (const auto& other : components_) other->transform_ = transform_;
   }
   c->transform_ = transform_;
-  if (scene_) scene_->ComponentAttached(c);
+  if (scene_) {
+    scene_->WakeSiblings(this);
+    scene_->ComponentAttached(c);
+  }
   return c;
 }
 

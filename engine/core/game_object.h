@@ -1,4 +1,5 @@
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +20,29 @@ struct TypeInfo;
 // or a template; removed only by Destroy.
 class GameObject final : public Object {
  public:
+  static constexpr const char* kUntagged = "Untagged";
+  // Reads as the tag's string; setting it keeps the scene's index of tagged objects
+  // (behind FindWithTag and FindGameObjectsWithTag) current.
+  class Tag {
+   public:
+    explicit Tag(GameObject* owner) : owner_(owner) {}
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag& other) { return *this = other.value_; }
+    Tag& operator=(std::string value);
+    operator const std::string&() const { return value_; }  // NOLINT: a tag reads as its string
+    operator std::string_view() const { return value_; }    // NOLINT
+    const std::string& str() const { return value_; }
+    bool empty() const { return value_.empty(); }
+    friend bool operator==(const Tag& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const Tag& a, const Tag& b) { return a.value_ == b.value_; }
+    friend std::ostream& operator<<(std::ostream& os, const Tag& t);
+
+   private:
+    GameObject* owner_;
+    std::string value_ = kUntagged;
+  };
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag{this};
   int layer = 0;
 
   ~GameObject() override;
@@ -88,6 +110,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool markedForDestroy_ = false;
   bool removed_ = false;  // its OnDestroy ran; the scene frees it at once
+  uint64_t order_ = 0;    // of creation in its scene: the order of finds
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ void Scene::TearDown() {
                    objects_.end());
   }
   objects_.clear();
+  tagged_.clear();
   for (auto& l : lists_) l.clear();
   startQueue_.clear();
   markedObjects_.clear();
@@ -34,6 +35,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   GameObject* o = objects_.back().get();
   o->scene_ = this;
+  o->order_ = ++created_;
   o->AddComponent<Transform>();
   if (parent) o->transform()->SetParent(parent, false);
   return o;
@@ -62,6 +64,11 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
+  if (const std::vector<GameObject*>* tagged = Tagged(tag)) {
+    for (GameObject* o : *tagged)
+      if (Findable(o)) return o;
+    return nullptr;
+  }
   for (const auto& o : objects_)
     if (o->tag == tag && Findable(o.get())) return o.get();
   return nullptr;
@@ -69,9 +76,41 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (const std::vector<GameObject*>* tagged = Tagged(tag)) {
+    for (GameObject* o : *tagged)
+      if (Findable(o)) out.push_back(o);
+    return out;
+  }
   for (const auto& o : objects_)
     if (o->tag == tag && Findable(o.get())) out.push_back(o.get());
   return out;
+}
+
+const std::vector<GameObject*>* Scene::Tagged(std::string_view tag) const {
+  // Most objects keep the default tag: they are not indexed, a find for it reads them all.
+  if (tag == GameObject::kUntagged) return nullptr;
+  static const std::vector<GameObject*> none;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? &none : &it->second;
+}
+
+bool Scene::CreatedBefore(const GameObject* a, uint64_t order) { return a->order_ < order; }
+
+void Scene::Retag(GameObject* o, const std::string& from) {
+  if (o->removed_) return;  // already out of the index
+  Untag(o, from);
+  if (o->tag == GameObject::kUntagged) return;
+  std::vector<GameObject*>& list = tagged_[o->tag.str()];
+  list.insert(std::lower_bound(list.begin(), list.end(), o->order_, CreatedBefore), o);
+}
+
+void Scene::Untag(GameObject* o, const std::string& tag) {
+  if (tag == GameObject::kUntagged) return;
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return;
+  std::vector<GameObject*>& list = it->second;
+  auto at = std::lower_bound(list.begin(), list.end(), o->order_, CreatedBefore);
+  if (at != list.end() && *at == o) list.erase(at);
 }
 
 std::vector<GameObject*> Scene::AllObjects() const {
@@ -135,6 +174,7 @@ void Scene::DeactivateHierarchy(GameObject* o) {
 void Scene::EnableComponent(Component* c) {
   if (c->onEnableCalled_) return;
   c->onEnableCalled_ = true;
+  c->asleep_ = 0;
   AddToLists(c);
   c->OnEnable();
   if (!c->started_ && !c->startQueued_) {
@@ -155,15 +195,28 @@ void Scene::AddToLists(Component* c) {
   for (int k = 0; k < 3; ++k) {
     if (!(c->hooks_ & (1 << k)) || c->listIndex_[k] >= 0) continue;
     c->listIndex_[k] = static_cast<int>(lists_[k].size());
-    lists_[k].push_back(c);
+    lists_[k].push_back({c, (c->asleep_ & (1 << k)) != 0});
   }
+}
+
+void Scene::MarkAsleep(Component* c) {
+  for (int k = 0; k < 3; ++k)
+    if (int i = c->listIndex_[k]; i >= 0) lists_[k][static_cast<size_t>(i)].asleep = (c->asleep_ & (1 << k)) != 0;
+}
+
+void Scene::WakeSiblings(GameObject* o) {
+  for (const auto& c : o->components_)
+    if (c->asleep_) {
+      c->asleep_ = 0;
+      MarkAsleep(c.get());
+    }
 }
 
 void Scene::RemoveFromLists(Component* c) {
   for (int k = 0; k < 3; ++k) {
     int i = c->listIndex_[k];
     if (i < 0) continue;
-    lists_[k][static_cast<size_t>(i)] = nullptr;
+    lists_[k][static_cast<size_t>(i)] = {nullptr, false};
     c->listIndex_[k] = -1;
     ++holes_[k];
   }
@@ -173,8 +226,8 @@ void Scene::Compact() {
   for (int k = 0; k < 3; ++k) {
     if (holes_[k] == 0) continue;
     auto& l = lists_[k];
-    l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
-    for (size_t i = 0; i < l.size(); ++i) l[i]->listIndex_[k] = static_cast<int>(i);
+    l.erase(std::remove_if(l.begin(), l.end(), [](const Slot& s) { return !s.component; }), l.end());
+    for (size_t i = 0; i < l.size(); ++i) l[i].component->listIndex_[k] = static_cast<int>(i);
     holes_[k] = 0;
   }
 }
@@ -202,6 +255,7 @@ void Scene::DestroyNow(GameObject* root) {
   for (GameObject* o : subtree) {
     o->markedForDestroy_ = true;
     o->removed_ = true;
+    Untag(o, o->tag);
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       c->StopAllCoroutines();
@@ -231,6 +285,7 @@ void Scene::DestroyComponentNow(Component* c) {
   }
   RemoveFromLists(c);
   o->DetachComponent(c);
+  WakeSiblings(o);
 }
 
 void Scene::DestroyMarked() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +71,11 @@ class Scene {
   friend class Transform;
 
   enum List { UpdateList, FixedList, LateList };
+  // A place in an update list; a sleeping hook is skipped without reading its component.
+  struct Slot {
+    Component* component;
+    bool asleep;
+  };
 
   void ComponentAttached(Component* c);
   void ActivateHierarchy(GameObject* o);
@@ -77,6 +84,13 @@ class Scene {
   void DisableComponent(Component* c);
   void AddToLists(Component* c);
   void RemoveFromLists(Component* c);
+  void MarkAsleep(Component* c);
+  void WakeSiblings(GameObject* o);
+  // The index of tags: every object whose tag is not the default one, by tag.
+  void Retag(GameObject* o, const std::string& from);
+  void Untag(GameObject* o, const std::string& tag);
+  const std::vector<GameObject*>* Tagged(std::string_view tag) const;
+  static bool CreatedBefore(const GameObject* a, uint64_t order);
   void RunPendingStarts();
   void DestroyNow(GameObject* o);
   void DestroyComponentNow(Component* c);
@@ -85,7 +99,10 @@ class Scene {
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> lists_[3];
+  // In creation order, as objects_.
+  std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+  uint64_t created_ = 0;
+  std::vector<Slot> lists_[3];
   int holes_[3] = {0, 0, 0};
   std::vector<Ref<Component>> startQueue_;
   std::vector<GameObject*> markedObjects_;

@@ -20,7 +20,7 @@ Json DumpObject(const GameObject& o) {
   }
   GameObject* parent = o.Parent();
   return Json{{"name", o.name},
-              {"tag", o.tag},
+              {"tag", o.tag.str()},
               {"layer", o.layer},
               {"active", o.activeSelf()},
               {"activeInHierarchy", o.activeInHierarchy()},

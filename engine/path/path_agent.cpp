@@ -117,12 +117,22 @@ void PathAgent::OnEnable() {
   searchNow_ = hasDestination_;
 }
 
+// An agent moves in one of the two hooks, by whether it has a body; the other sleeps
+// (a body destroyed later wakes it).
 void PathAgent::Update() {
-  if (!body_) Step(Time::deltaTime());
+  if (body_) {
+    SleepHook(HookUpdate);
+    return;
+  }
+  Step(Time::deltaTime());
 }
 
 void PathAgent::FixedUpdate() {
-  if (body_) Step(Time::deltaTime());
+  if (!body_) {
+    SleepHook(HookFixedUpdate);
+    return;
+  }
+  Step(Time::deltaTime());
 }
 
 Vec2 PathAgent::Position() const {

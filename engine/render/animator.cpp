@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -69,7 +70,10 @@ void Animator::SetBool(const std::string& name, bool value) {
       Log::Warning("Animator on " + gameObject()->name + " has no parameter '" + name + "'");
     return;
   }
-  values_[static_cast<size_t>(i)] = value;
+  char& kept = values_[static_cast<size_t>(i)];
+  if (static_cast<bool>(kept) == value) return;
+  kept = value;
+  lookAgain_ = true;
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -103,6 +107,7 @@ void Animator::Enter(int state) {
   eventsFrom_ = -1;
   ended_ = false;
   ++entries_;
+  lookAgain_ = true;
   ApplyPose(0);
 }
 
@@ -160,23 +165,43 @@ void Animator::ApplyPose(float t) {
   if (!clip.scale.empty())
     tr->SetLocalScale(Sample<ScaleKey, Vec2>(clip.scale, t, [](Vec2 a, Vec2 b, float k) { return a + (b - a) * k; }));
   if (clip.frames.empty() && clip.color.empty()) return;
-  SpriteRenderer* sr = GetComponent<SpriteRenderer>();
-  if (!sr) return;
-  if (int f = clip.FrameAt(t); f >= 0) sr->sprite = clip.frames[static_cast<size_t>(f)];
+  // Components only go from the object or join at its end: a first SpriteRenderer that
+  // is still there is still the first.
+  SpriteRenderer* sr = shown_.Get();
+  if (!sr) {
+    sr = GetComponent<SpriteRenderer>();
+    if (!sr) return;
+    shown_ = sr;
+  }
+  if (int f = clip.FrameAt(t); f >= 0) {
+    const Sprite& frame = clip.frames[static_cast<size_t>(f)];
+    if (sr->sprite.path() != frame.path() || !(sr->sprite.naturalSize() == frame.naturalSize())) sr->sprite = frame;
+  }
   if (!clip.color.empty()) sr->color = Sample<ColorKey, Color>(clip.color, t, [](Color a, Color b, float k) { return Color::Lerp(a, b, k); });
 }
 
 bool Animator::TakeTransition() {
-  auto holds = [&](const AnimatorTransition& tr) {
+  // Unchanged state and parameters: only an exit time can have come since the last look.
+  if (!lookAgain_ && !(normalizedTime() >= transitionDueAt_)) return false;
+  lookAgain_ = false;
+  transitionDueAt_ = std::numeric_limits<float>::infinity();
+  auto conditionsHold = [&](const AnimatorTransition& tr) {
     for (const AnimatorCondition& c : tr.conditions)
       if (static_cast<bool>(values_[static_cast<size_t>(c.parameterIndex)]) != c.value) return false;
-    return !tr.hasExitTime || normalizedTime() >= tr.exitTime - 1e-5f;
+    return true;
   };
   for (int pass = 0; pass < 2; ++pass)
     for (const AnimatorTransition& tr : bound_->transitions) {
       bool fromAny = tr.fromIndex < 0;
       if (pass == 0 ? !fromAny || tr.toIndex == state_ : tr.fromIndex != state_) continue;
-      if (!holds(tr)) continue;
+      if (!conditionsHold(tr)) continue;
+      if (tr.hasExitTime) {
+        const float due = tr.exitTime - 1e-5f;
+        if (!(normalizedTime() >= due)) {
+          transitionDueAt_ = std::min(transitionDueAt_, due);
+          continue;
+        }
+      }
       Enter(tr.toIndex);
       return true;
     }

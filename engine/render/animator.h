@@ -8,6 +8,8 @@
 
 namespace eng {
 
+class SpriteRenderer;
+
 // Plays an AnimatorController (animator_controller.h) on its object after all frame
 // updates (LateUpdate), with the scaled frame time times SPEED. Each such update
 // advances the current state's clip, applies its pose, calls the clip's events that
@@ -45,12 +47,17 @@ class Animator : public Component {
   void Call(const std::string& function, const Json& argument);
 
   const AnimatorController* bound_ = nullptr;
+  Ref<SpriteRenderer> shown_;  // the object's first SpriteRenderer, as last found
   std::vector<char> values_;
   int state_ = -1;
   float time_ = 0;
   float eventsFrom_ = -1;  // events after this clip time are still due
   bool ended_ = false;
   unsigned entries_ = 0;  // grows on every state entry, so a call that changes state is seen
+  // The transitions are looked at again only after a state entry or a parameter change,
+  // or once the normalised time reaches the first exit time they wait for.
+  bool lookAgain_ = true;
+  float transitionDueAt_ = 0;
   mutable std::set<std::string> warned_;
 };
 

@@ -76,6 +76,7 @@ void ParticleSystem::Play() {
   ForEachInEffect([](ParticleSystem& ps) {
     if (ps.state_ == State::Stopped) ps.StartRun();
     ps.state_ = State::Playing;
+    ps.WakeHook(HookUpdate);
   });
 }
 
@@ -83,6 +84,7 @@ void ParticleSystem::Stop() {
   ForEachInEffect([](ParticleSystem& ps) {
     ps.state_ = State::Stopped;
     ps.emitting_ = false;
+    ps.WakeHook(HookUpdate);  // the live particles move on
   });
 }
 
@@ -160,6 +162,7 @@ void ParticleSystem::Spawn(float age, Vec2 emitterAt, Vec2 gravity) {
   p.position += p.velocity * age;
   p.age = age;
   particles_.push_back(p);
+  WakeHook(HookUpdate);
 }
 
 void ParticleSystem::Simulate(float dt, Vec2 gravity) {
@@ -225,7 +228,11 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-  if (state_ == State::Paused) return;
+  // Paused, or stopped with nothing left to move: no frame calls until Play or Emit.
+  if (state_ == State::Paused || (state_ == State::Stopped && particles_.empty())) {
+    SleepHook(HookUpdate);
+    return;
+  }
   float dt = Time::deltaTime();
   if (!(dt > 0)) return;
   Vec2 gravity = Gravity();

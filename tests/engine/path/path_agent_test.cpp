@@ -9,6 +9,7 @@
 #include "engine/path/destination_setter.h"
 #include "engine/path/moving_grid.h"
 #include "engine/path/path_agent.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "support/engine_fixture.h"
 
 using namespace eng;
@@ -160,6 +161,24 @@ TEST_F(PathAgents, AWalledOffTargetLeavesTheAgentIdleUntilAPathOpens) {
   Run(8);
   EXPECT_LT(Vec2::Distance(FishAt(), BaitAt()), 0.3f);
   EXPECT_TRUE(agent->reachedEndOfPath());
+}
+
+TEST_F(PathAgents, AnAgentWhoseBodyGoesMovesOnByItsTransformEveryFrame) {
+  Load(R"([{"type": "Rigidbody2D", "gravityScale": 0, "freezeRotation": true}])"_json);
+  bait->GetComponent<Drift>()->velocity = {0, 0.5f};
+  Run(1);
+  ASSERT_TRUE(agent->hasPath());
+  Destroy(fish->GetComponent<Rigidbody2D>());
+  Frames(1);
+  ASSERT_EQ(fish->GetComponent<Rigidbody2D>(), nullptr);
+  // Frames of 1/60 s: some of them hold no physics step.
+  for (int i = 0; i < 6; ++i) {
+    Vec2 at = FishAt();
+    Frames(1);
+    EXPECT_NE(FishAt(), at) << "frame " << i;
+  }
+  Run(8);
+  EXPECT_LT(Vec2::Distance(FishAt(), BaitAt()), 0.6f);
 }
 
 TEST_F(PathAgents, AStoppedOrTiedAgentMovesNot) {

@@ -122,6 +122,32 @@ TEST_F(Particles, PauseFreezesEverythingUntilPlayAndSoDoesTimeScaleZero) {
   EXPECT_EQ(ps->particles().back().position, before.back().position);
 }
 
+// A system with nothing to move costs no frame calls; every way back to moving particles
+// brings them back.
+TEST_F(Particles, StoppedWhilePausedOrEmittedWhileStoppedTheParticlesMoveOn) {
+  ParticleSystem* ps = Effect(R"({"rateOverTime": 20, "startLifetime": 0.5, "startSpeed": 2})"_json);
+  Seconds(0.3);
+  ps->Pause();
+  Seconds(0.2);
+  std::vector<ParticleSystem::Particle> before = ps->particles();
+  ASSERT_FALSE(before.empty());
+  ps->Stop();
+  Frames(1);
+  EXPECT_NE(ps->particles().back().position, before.back().position) << "stopped, they move on";
+  Seconds(0.6);
+  EXPECT_EQ(ps->particleCount(), 0) << "and die";
+
+  Seconds(0.5);  // stopped with nothing left
+  ps->Emit(3);
+  before = ps->particles();
+  Frames(1);
+  ASSERT_EQ(ps->particleCount(), 3);
+  EXPECT_NE(ps->particles()[0].position, before[0].position);
+  ps->Play();
+  Seconds(0.3);
+  EXPECT_GT(ps->particleCount(), 3) << "played again, it emits";
+}
+
 TEST_F(Particles, PausedBeforeItPlaysItStartsFromTheBeginningOnPlay) {
   ParticleSystem* ps = Effect(R"({"playOnAwake": false, "rateOverTime": 0, "bursts": [{"time": 0, "count": 6}]})"_json);
   ps->Pause();
