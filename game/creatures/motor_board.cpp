@@ -5,7 +5,6 @@
 #include "engine/data/type_registry.h"
 #include "game/creatures/creature_rules.h"
 #include "game/creatures/motor_board_engine.h"
-#include "game/missions/mission_manager.h"
 #include "game/missions/story_step.h"
 
 namespace game {
@@ -36,8 +35,7 @@ void MotorBoard::GetDamage(int col) {
 
 bool MotorBoard::KillStepAhead() const {
   const ActionObject* step = missionOBJ.Get();
-  return step && step->WorkPiece && step->WhatToDo == TypeOfAction::Kill && MissionManager::Instance &&
-         MissionManager::Instance->CurrentStep() != step && !step->Deactivate;
+  return KillStepNotOpen(step) && step->WorkPiece && !step->Deactivate;
 }
 
 void MotorBoard::ShowHit(eng::Vec3 pos, eng::Vec3 shoot) { creatures::PlayAt(Hit.Get(), pos, shoot); }

@@ -4,7 +4,6 @@
 #include "engine/data/type_registry.h"
 #include "engine/physics/collision_2d.h"
 #include "game/core/tags.h"
-#include "game/missions/mission_manager.h"
 #include "game/missions/story_step.h"
 
 namespace game {
@@ -23,7 +22,7 @@ void FenceGrating::GetDamage() {
   const bool killStep = step && step->WhatToDo == TypeOfAction::Kill;
   // Broken before its step is open, it would complete whatever step is open instead and
   // leave its own undone for good: until then it stands.
-  if (killStep && MissionManager::Instance && MissionManager::Instance->CurrentStep() != step) return;
+  if (KillStepNotOpen(step)) return;
   hit_ = true;
   eng::Destroy(gameObject(), kGoesAfter);
   if (mySpawner) mySpawner->Play();

@@ -11,6 +11,11 @@ void MarkCurrentStepDone() {
   if (ActionObject* step = MissionManager::Instance->CurrentStep()) step->Deactivate = true;
 }
 
+bool KillStepNotOpen(const ActionObject* step) {
+  return step && step->WhatToDo == TypeOfAction::Kill && MissionManager::Instance &&
+         MissionManager::Instance->CurrentStep() != step;
+}
+
 void AnnounceStepDone() {
   if (auto e = eng::EventBus::CreateEvent(Events::OnDeactivateActiveOBJ)) eng::EventBus::Trigger(e->SetBool("gameItems", true));
 }
