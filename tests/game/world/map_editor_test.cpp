@@ -110,7 +110,8 @@ TEST_F(MapEditorTest, TheShippedEditorPlacesEveryKindOfObjectTheShippedSeaHolds)
         for (const eng::Json& t : c["Monster"]) offered.insert(t.get<std::string>());
   ASSERT_FALSE(offered.empty());
   std::set<std::string> placed;
-  for (const eng::Json& cell : read("data/world/cell_table.json")["gameCell"])
+  const eng::Json table = read("data/world/cell_table.json");
+  for (const eng::Json& cell : table["gameCell"])
     for (const eng::Json& o : cell["monster"])
       // The story's own objects come with their steps, which the editor does not set.
       if (!o.value("StoryObject", false) && o.value("Chamber", -1) < 0) placed.insert(o["Monster"].get<std::string>());
