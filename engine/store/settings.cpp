@@ -188,9 +188,16 @@ Settings::Settings(std::filesystem::path file, int patienceMs) : file_(std::move
     case Locking::Impossible: break;
   }
   Opening opening = OpenDatabase(patienceMs);
-  if (opening.outcome == Outcome::Unreadable && MoveAside(opening.why)) {
+  std::vector<std::pair<std::string, Value>> kept;
+  if (opening.outcome == Outcome::Unreadable) kept = Salvage();
+  if (opening.outcome == Outcome::Unreadable && MoveAside(opening.why, kept.size())) {
     opening = OpenDatabase(patienceMs);
-    if (opening.outcome != Outcome::Ok) KeepInMemory("cannot be created (" + opening.why + ")", false);
+    if (opening.outcome != Outcome::Ok) {
+      KeepInMemory("cannot be created (" + opening.why + ")", false);
+    } else if (std::string why = kept.empty() ? std::string() : Apply(db_, kept); !why.empty()) {
+      Log::Error("settings: the values read from the damaged store cannot be stored in " + file_.string() + " (" +
+                 why + "); they are still in the file moved aside");
+    }
   } else if (opening.outcome == Outcome::Busy) {
     KeepInMemory("is locked by another program (" + opening.why + ")", false);
   } else if (opening.outcome == Outcome::Failed) {
@@ -251,7 +258,23 @@ Settings::Opening Settings::OpenDatabase(int patienceMs) {
   return {Outcome::Ok, {}};
 }
 
-bool Settings::MoveAside(const std::string& why) {
+std::vector<std::pair<std::string, Settings::Value>> Settings::Salvage() {
+  std::vector<std::pair<std::string, Value>> rows;
+  if (!db_) return rows;
+  // A damaged index or a page past the rows read leaves the rows themselves readable;
+  // the scan stops at the first page it cannot read.
+  Statement q(db_, "SELECT key, ivalue, svalue FROM settings");
+  if (!q) return rows;
+  while (sqlite3_step(q.stmt) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(q.stmt, 0);
+    if (!key) continue;
+    std::string name(reinterpret_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(q.stmt, 0)));
+    if (auto value = RowValue(q.stmt, 1, name)) rows.emplace_back(std::move(name), std::move(*value));
+  }
+  return rows;
+}
+
+bool Settings::MoveAside(const std::string& why, std::size_t salvaged) {
   sqlite3_close(db_);
   db_ = nullptr;
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -279,7 +302,9 @@ bool Settings::MoveAside(const std::string& why) {
     if (std::filesystem::exists(side)) std::filesystem::rename(side, sideAside, ec);
   }
   Log::Error("settings: " + file_.string() + " cannot be read (" + why + "); moved aside to " +
-             aside.string() + ", starting from the defaults");
+             aside.string() + ", starting from " +
+             (salvaged ? "the " + std::to_string(salvaged) + " values that could still be read from it"
+                       : std::string("the defaults")));
   return true;
 }
 

@@ -15,7 +15,7 @@ namespace eng {
 // The persistent key-value store of ints and strings. Every write is committed
 // before the call returns. A database that cannot be read (not a database, damaged,
 // failing its integrity check) is moved aside (renamed, never deleted) with a
-// logged error and the store starts empty. One running copy of the game owns a store
+// logged error and the store starts with the values that can still be read from it. One running copy of the game owns a store
 // (a lock file beside it): another copy, like a run that finds the file locked by
 // another program, read-only, or impossible to open, leaves the file as it is and
 // keeps its values in memory for this run only, and the log says so. A write the
@@ -68,7 +68,9 @@ class Settings {
     std::string why;
   };
   Opening OpenDatabase(int patienceMs);
-  bool MoveAside(const std::string& why);
+  // The rows of a damaged file that can still be read.
+  std::vector<std::pair<std::string, Value>> Salvage();
+  bool MoveAside(const std::string& why, std::size_t salvaged);
   // Runs on values in memory: a copy of the file's when COPY, else the defaults.
   void KeepInMemory(const std::string& why, bool copy);
   // The run's values after the file refused a write; false when not even memory can hold them.

@@ -322,3 +322,39 @@ TEST(Settings, AStoreThatCanOnlyBeReadIsReadAndLeftAlone) {
   disk.Set(FailingDisk::Fault::None);
   EXPECT_EQ(Settings(file).GetInt("Coins"), 30);
 }
+
+TEST(Settings, TheValuesADamagedStoreStillHoldsAreCarriedOver) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  {
+    Settings s(file);
+    s.SetInt("Coins", 450);
+    s.SetString("Medium", "Open");
+  }
+  int indexPage = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &q, nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    indexPage = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+  }
+  {
+    // The key's index is junk; the rows are whole.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * (indexPage - 1));
+    std::string junk(4096, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  LogCapture cap;
+  Settings s(file);
+  EXPECT_FALSE(s.InMemory());
+  EXPECT_EQ(cap.Count(LogLevel::Error, "starting from the 2 values that could still be read from it"), 1);
+  EXPECT_EQ(FilesAside(dir.path()), 1);
+  EXPECT_EQ(s.GetInt("Coins"), 450);
+  EXPECT_EQ(s.GetString("Medium"), "Open");
+  EXPECT_EQ(Settings(file).GetInt("Coins"), 450) << "and stored in the new file";
+}
