@@ -137,7 +137,13 @@ std::filesystem::path RasterDiskCache::EntryPath(std::string_view svgText, int r
   return folder_ / (Hex(a) + "-" + std::to_string(request) + ".raster");
 }
 
-RasterDiskCache::~RasterDiskCache() { DropReadAhead(); }
+RasterDiskCache::RasterDiskCache(std::filesystem::path folder)
+    : folder_(std::move(folder)), rasteriser_(RasteriserVersion()), format_(SDL_AllocFormat(kFormat)) {}
+
+RasterDiskCache::~RasterDiskCache() {
+  DropReadAhead();
+  if (format_) SDL_FreeFormat(format_);
+}
 
 SDL_Surface* RasterDiskCache::Load(std::string_view svgText, int request) const {
   {
@@ -159,7 +165,7 @@ SDL_Surface* RasterDiskCache::ReadEntry(std::string_view svgText, int request) c
   if (!in) return nullptr;
   Header h{};
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
-  if (h.magic != kMagic || h.rasteriser != RasteriserVersion() || h.request != static_cast<std::uint32_t>(request))
+  if (h.magic != kMagic || h.rasteriser != rasteriser_ || h.request != static_cast<std::uint32_t>(request))
     return nullptr;
   if (h.contentSize != svgText.size() || h.contentA != HashBytes(svgText.data(), svgText.size(), kSeedA) ||
       h.contentB != HashBytes(svgText.data(), svgText.size(), kSeedB))
@@ -189,7 +195,7 @@ bool RasterDiskCache::Store(std::string_view svgText, int request, SDL_Surface* 
   for (int y = 0; y < packed->h; ++y)
     std::memcpy(pixels.data() + y * row, static_cast<const char*>(packed->pixels) + y * packed->pitch, row);
   Header h{kMagic,
-           RasteriserVersion(),
+           rasteriser_,
            static_cast<std::uint32_t>(request),
            static_cast<std::uint32_t>(packed->w),
            static_cast<std::uint32_t>(packed->h),

@@ -41,7 +41,7 @@ class RasterDiskCache {
   // they are read.
   static constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 
-  explicit RasterDiskCache(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit RasterDiskCache(std::filesystem::path folder);
   ~RasterDiskCache();
   RasterDiskCache(const RasterDiskCache&) = delete;
   RasterDiskCache& operator=(const RasterDiskCache&) = delete;
@@ -77,6 +77,13 @@ class RasterDiskCache {
   std::filesystem::path ListPath(const std::string& scene) const;
 
   std::filesystem::path folder_;
+  // SDL_image's version, read once here: IMG_Linked_Version writes a static of its own
+  // on every call, which threads calling it at once would race on.
+  std::uint32_t rasteriser_;
+  // The format of the surfaces Load gives, held for the cache's life: each surface of it
+  // made or freed on a worker then leaves the shared format alone instead of freeing it
+  // on one thread while another makes it anew.
+  SDL_PixelFormat* format_;
   mutable std::mutex aheadMutex_;
   // By entry path.
   mutable std::unordered_map<std::string, Ahead> ahead_;

@@ -33,11 +33,13 @@ void BuyNewSheep::ByeButton() {
     Play(fail);
     return;
   }
-  Play(success);
-  store.SetString(StoredKeys::Sheep, nameOfLocation);
-  store.SetString(nameOfLocation, StoredKeys::Owned);
   const int left = have - price;
-  store.SetInt(StoredKeys::Coins, left);
+  // One transaction: a buy the store cannot keep is no buy, and costs nothing.
+  if (!store.SetAll({{StoredKeys::Sheep, nameOfLocation}, {nameOfLocation, StoredKeys::Owned}, {StoredKeys::Coins, left}})) {
+    Play(fail);
+    return;
+  }
+  Play(success);
   ManagerGame::PlayerCoints = left;
   if (eng::Text* label = coins.Get()) label->SetText(std::to_string(left));
   ShowOwned();

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/store/settings.h"
+#include "support/failing_disk.h"
 #include "support/temp_dir.h"
 
 using namespace eng;
@@ -202,4 +203,158 @@ TEST(Settings, ValuesOfTheWrongKindReadAsAbsentWithAWarning) {
   EXPECT_EQ(cap.Count(LogLevel::Warning, "1e+100"), 1);
   ASSERT_EQ(s.All().size(), 1u);
   EXPECT_EQ(s.All()[0].first, "Coins");
+}
+
+TEST(Settings, ACopyOfTheGameFindingTheStoreInUseReadsItButNeverWritesIt) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  Settings(file).SetInt("Coins", 30);
+  int ready[2], go[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(go), 0);
+  pid_t first = fork();
+  if (first == 0) {
+    // The first copy plays on and picks up ten coins after the second has started.
+    Settings s(file);
+    char c = 'y';
+    (void)!write(ready[1], &c, 1);
+    (void)!read(go[0], &c, 1);
+    s.SetInt("Coins", 40);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  {
+    LogCapture cap;
+    Settings second(file, 300);
+    EXPECT_TRUE(second.InMemory());
+    EXPECT_EQ(cap.Count(LogLevel::Error, file.string() + " is in use by another running copy of the game (process " +
+                                             std::to_string(first) + ")"),
+              1);
+    EXPECT_EQ(cap.Count(LogLevel::Error, "starts from the settings stored in it"), 1);
+    EXPECT_EQ(second.GetInt("Coins"), 30);
+    EXPECT_FALSE(second.SetInt("Coins", 35));
+    EXPECT_EQ(second.GetInt("Coins"), 35);
+    EXPECT_FALSE(second.SetAll({{"Sheep", std::string("Medium")}, {"Coins", 0}}));
+    EXPECT_EQ(second.GetInt("Coins"), 35) << "a refused transaction changes nothing";
+    (void)!write(go[1], &c, 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+  }
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
+  Settings after(file);
+  EXPECT_FALSE(after.InMemory()) << "the lock went with the copy that held it";
+  EXPECT_EQ(after.GetInt("Coins"), 40) << "the second copy overwrote nothing";
+  EXPECT_FALSE(after.HasKey("Sheep"));
+}
+
+TEST(Settings, AFileThatRefusesWritesLosesNothingAndTakesTheRunsValuesOnceItCan) {
+  struct Case {
+    const char* what;
+    FailingDisk::Fault fault;
+  };
+  for (const Case& c : {Case{"a full disk", FailingDisk::Fault::Full}, Case{"a folder gone read-only", FailingDisk::Fault::ReadOnly}}) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    auto file = dir.path() / "s.db";
+    Settings(file).SetInt("Coins", 30);
+    FailingDisk disk;
+    {
+      Settings s(file);
+      LogCapture cap;
+      disk.Set(c.fault);
+      EXPECT_FALSE(s.SetInt("Coins", 31));
+      EXPECT_GT(disk.refused(), 0);
+      EXPECT_TRUE(s.InMemory());
+      EXPECT_EQ(cap.Count(LogLevel::Error, "cannot store 'Coins' ("), 1);
+      EXPECT_EQ(cap.Count(LogLevel::Error, " in " + file.string() + "; the file keeps what it had"), 1);
+      EXPECT_EQ(s.GetInt("Coins"), 31) << "the run goes on with what it counted";
+      EXPECT_FALSE(s.SetString("Sheep", "Medium"));
+      EXPECT_FALSE(s.SetAll({{"Light2", std::string("Open")}}));
+      EXPECT_FALSE(s.HasKey("Light2"));
+      EXPECT_EQ(cap.Count(LogLevel::Error), 2) << "one error for the fault, one for the refused transaction";
+      EXPECT_EQ(Settings(file).GetInt("Coins"), 30) << "the file kept what it had";
+      EXPECT_FALSE(Settings(file).HasKey("Sheep"));
+      disk.Set(FailingDisk::Fault::None);
+      EXPECT_TRUE(s.SetInt("BestDepth", 12));
+      EXPECT_FALSE(s.InMemory());
+      EXPECT_EQ(cap.Count(LogLevel::Info, "takes writes again"), 1);
+    }
+    Settings again(file);
+    EXPECT_EQ(again.GetInt("Coins"), 31);
+    EXPECT_EQ(again.GetString("Sheep"), "Medium");
+    EXPECT_EQ(again.GetInt("BestDepth"), 12);
+  }
+}
+
+TEST(Settings, ARunEndingOnAFullDiskSaysWhatIsNotStored) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  Settings(file).SetInt("Coins", 30);
+  FailingDisk disk;
+  LogCapture cap;
+  {
+    Settings s(file);
+    disk.Set(FailingDisk::Fault::Full);
+    s.SetInt("Coins", 31);
+    s.SetInt("BestDepth", 5);
+  }
+  EXPECT_EQ(cap.Count(LogLevel::Error, "what this run changed in 'BestDepth', 'Coins' is not stored in " + file.string()), 1);
+  disk.Set(FailingDisk::Fault::None);
+  EXPECT_EQ(Settings(file).GetInt("Coins"), 30);
+}
+
+TEST(Settings, AStoreThatCanOnlyBeReadIsReadAndLeftAlone) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  Settings(file).SetInt("Coins", 30);
+  FailingDisk disk;
+  disk.Set(FailingDisk::Fault::ReadOnly);
+  {
+    LogCapture cap;
+    Settings s(file);
+    EXPECT_TRUE(s.InMemory());
+    EXPECT_EQ(cap.Count(LogLevel::Error, file.string() + " can only be read"), 1);
+    EXPECT_EQ(s.GetInt("Coins"), 30);
+    EXPECT_FALSE(s.SetInt("Coins", 31));
+    EXPECT_EQ(s.GetInt("Coins"), 31);
+  }
+  disk.Set(FailingDisk::Fault::None);
+  EXPECT_EQ(Settings(file).GetInt("Coins"), 30);
+}
+
+TEST(Settings, TheValuesADamagedStoreStillHoldsAreCarriedOver) {
+  TempDir dir;
+  auto file = dir.path() / "s.db";
+  {
+    Settings s(file);
+    s.SetInt("Coins", 450);
+    s.SetString("Medium", "Open");
+  }
+  int indexPage = 0;
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &q, nullptr);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    indexPage = sqlite3_column_int(q, 0);
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+  }
+  {
+    // The key's index is junk; the rows are whole.
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * (indexPage - 1));
+    std::string junk(4096, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  LogCapture cap;
+  Settings s(file);
+  EXPECT_FALSE(s.InMemory());
+  EXPECT_EQ(cap.Count(LogLevel::Error, "starting from the 2 values that could still be read from it"), 1);
+  EXPECT_EQ(FilesAside(dir.path()), 1);
+  EXPECT_EQ(s.GetInt("Coins"), 450);
+  EXPECT_EQ(s.GetString("Medium"), "Open");
+  EXPECT_EQ(Settings(file).GetInt("Coins"), 450) << "and stored in the new file";
 }

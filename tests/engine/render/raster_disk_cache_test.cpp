@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,40 @@ TEST_F(DiskCaching, AFolderThatCannotBeWrittenOnlyCostsTheCache) {
   EXPECT_TRUE(ShowsQuadrants());
   EXPECT_EQ(Start(), 1);
   EXPECT_TRUE(ShowsQuadrants());
+}
+
+// As the start's workers and the writer after a frame do (./run tsan watches it):
+// each thread stores rasters in the rasteriser's format and reads them back, all of
+// them also storing one entry in common.
+TEST_F(DiskCaching, ThreadsStoreAndLoadAtOnce) {
+  // As the texture cache does: the rasteriser's format stays held meanwhile.
+  SDL_PixelFormat* held = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+  constexpr int kThreads = 8, kRounds = 12, kSide = 16;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int r = 0; r < kRounds; ++r) {
+        SDL_Surface* raster = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+        const Uint32 colour = SDL_MapRGBA(raster->format, static_cast<Uint8>(t * 30), static_cast<Uint8>(r * 20), 7, 255);
+        SDL_FillRect(raster, nullptr, colour);
+        const std::string own = "<svg thread='" + std::to_string(t) + "' round='" + std::to_string(r) + "'/>";
+        if (!disk->Store(own, kSide, raster) || !disk->Store("<svg shared/>", kSide, raster)) ++wrong;
+        SDL_FreeSurface(raster);
+        SDL_Surface* back = disk->Load(own, kSide);
+        Uint8 red = 0, green = 0, blue = 0, alpha = 0;
+        if (back) SDL_GetRGBA(*static_cast<Uint32*>(back->pixels), back->format, &red, &green, &blue, &alpha);
+        if (!back || red != t * 30 || green != r * 20 || blue != 7) ++wrong;
+        SDL_FreeSurface(back);
+        if (SDL_Surface* shared = disk->Load("<svg shared/>", kSide))
+          SDL_FreeSurface(shared);
+        else
+          ++wrong;
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  SDL_FreeFormat(held);
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(RasterDiskCacheFolder, FollowsTheUsersCacheFolder) {

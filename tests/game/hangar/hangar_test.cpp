@@ -12,6 +12,7 @@
 #include "game/hangar/select_sheep.h"
 #include "game/hangar/show_sheep_menu.h"
 #include "hangar/shipped_scene_fixture.h"
+#include "support/failing_disk.h"
 
 using game::BuyNewSheep;
 using game::SelectSheep;
@@ -96,6 +97,27 @@ TEST_F(HangarTest, BuyingTakesThePriceOnlyWhenTheStoredCoinsCoverIt) {
       EXPECT_EQ(Get<eng::Text>("Coins/Label")->text.rfind(std::to_string(coins - price), 0), 0u);
     }
   }
+}
+
+TEST_F(HangarTest, ABuyTheStoreCannotKeepIsRefusedAndCostsNothing) {
+  {
+    FailingDisk disk;
+    eng::Settings::Open(dir_.path() / "full.db");
+    store().SetInt(keys::Coins, 5000);
+    Open("Shop");
+    disk.Set(FailingDisk::Fault::Full);
+    audio_->ClearPlayed();
+    Tap("BuyLight2");
+    EXPECT_EQ(audio_->PlayCount("sound/click.wav"), 1);
+    EXPECT_EQ(audio_->PlayCount("sound/buy.wav"), 0);
+    EXPECT_EQ(Shown("Light2"), "") << "not shown as bought";
+    EXPECT_EQ(store().GetInt(keys::Coins), 5000);
+    eng::Settings::Close();
+  }
+  eng::Settings::Open(dir_.path() / "full.db");
+  EXPECT_EQ(store().GetInt(keys::Coins), 5000);
+  EXPECT_EQ(store().GetString("Light2"), "");
+  EXPECT_EQ(store().GetString(keys::Sheep), "Light1");
 }
 
 TEST_F(HangarTest, BuyingMediumChoosesItAndTurnsTheSelectButtons) {
