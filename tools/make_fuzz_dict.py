@@ -4,12 +4,14 @@ every "type" name used in the shipped assets and scripts, plus JSON's own tokens
 a few numbers at the edges of what the loaders must refuse.
 
 Standard library only; the output is sorted, so every run writes the same bytes.
-Usage: python3 tools/make_fuzz_dict.py
+Usage: python3 tools/make_fuzz_dict.py [PATH]
 """
 
 import glob
 import json
 import os
+
+from tool_args import output_path
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCES = ["assets/**/*.json", "tests/e2e/scripts/*.json"]
@@ -36,6 +38,7 @@ def quoted(word):
 
 
 def main():
+    target = output_path(os.path.join(ROOT, "fuzz", "sheep.dict"), "the fuzzers' dictionary")
     words = set()
     for pattern in SOURCES:
         for path in glob.glob(os.path.join(ROOT, pattern), recursive=True):
@@ -44,7 +47,7 @@ def main():
     lines = ["# The keys and type names of Sheep's data files; made by tools/make_fuzz_dict.py."]
     lines += [quoted("\"" + w + "\"") for w in sorted(words)]
     lines += [quoted(t) for t in TOKENS]
-    with open(os.path.join(ROOT, "fuzz", "sheep.dict"), "w", encoding="utf-8") as out:
+    with open(target, "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
 
 

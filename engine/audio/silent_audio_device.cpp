@@ -1,7 +1,7 @@
 #include "engine/audio/silent_audio_device.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace eng {
 namespace {
@@ -46,7 +46,7 @@ float SilentAudioDevice::Volume(Voice voice) const {
 }
 
 void SilentAudioDevice::Update(double dt) {
-  assert(dt >= 0 && "audio time runs forward only");
+  SHEEP_CHECK(dt >= 0, "audio time runs forward only");
   time_ += dt;
   for (Playing& p : voices_) p.elapsed += dt;
   std::erase_if(voices_, [](const Playing& p) { return !p.loop && p.elapsed >= p.length - kEndSlack; });

@@ -1,8 +1,8 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/clock.h"
 #include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
@@ -45,7 +45,7 @@ bool EngineSystems::Register(std::string name, int order, Factory factory) {
 }
 
 Engine::Engine() {
-  assert(!Current() && "only one Engine at a time");
+  SHEEP_CHECK(!Current(), "only one Engine at a time");
   Current() = this;
   Time::ResetClock();
   Clock::UseSystem();
@@ -66,7 +66,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Get() {
-  assert(Current() && "no Engine exists");
+  SHEEP_CHECK(Current(), "no Engine exists");
   return *Current();
 }
 
@@ -136,7 +136,7 @@ void Engine::Destroy(GameObject* object, double delay) {
 
 void Engine::Destroy(Component* component, double delay) {
   if (!component) return;
-  assert(!dynamic_cast<Transform*>(component) && "a Transform goes only with its object");
+  SHEEP_CHECK(!dynamic_cast<Transform*>(component), "a Transform goes only with its object");
   GameObject* o = component->gameObject();
   if (o->removed_ || o->scene() != scene_.get()) return;
   if (delay > 0) {

@@ -1,10 +1,10 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
-#include <cassert>
 #include <ostream>
 #include <utility>
 
+#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/data/type_registry.h"
@@ -47,7 +47,7 @@ void GameObject::SetActive(bool active) {
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
-  assert(type.createComponent && "not a component type");
+  SHEEP_CHECK(type.createComponent, "not a component type");
   return Attach(type.createComponent(), type.hooks, type.pointerHooks);
 }
 

@@ -79,7 +79,6 @@ inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); 
 inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
 // Rounds halves to the even neighbour (2.5 -> 2, 3.5 -> 4), as the editor's integer rounding does.
 inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
 inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
@@ -107,10 +106,6 @@ inline float MoveTowardsAngle(float current, float target, float maxDelta) {
   const float d = DeltaAngle(current, target);
   if (std::fabs(d) <= maxDelta) return target;
   return current + (d > 0 ? maxDelta : -maxDelta);
-}
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-inline bool Approximately(float a, float b) {
-  return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-45f * 8);
 }
 }  // namespace Mathf
 

@@ -1,7 +1,8 @@
 #include "engine/core/object.h"
 
-#include <cassert>
 #include <vector>
+
+#include "engine/core/check.h"
 
 namespace eng {
 
@@ -42,7 +43,7 @@ Object::Object() {
 Object::~Object() {
   ObjectRegistry& r = Reg();
   Slot& slot = r.slots[handle_.index];
-  assert(slot.object == this && "object slot corrupted");
+  SHEEP_CHECK(slot.object == this, "object slot corrupted");
   slot.object = nullptr;
   ++slot.generation;
   r.free.push_back(handle_.index);

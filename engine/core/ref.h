@@ -33,20 +33,9 @@ class Ref {
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
   Handle GetHandle() const { return handle_; }
-  static Ref FromHandle(Handle h) {
-    Ref r;
-    r.handle_ = h;
-    return r;
-  }
 
  private:
   Handle handle_;
 };
-
-// A Ref to a more derived type when the object is one, else empty.
-template <class To, class From>
-Ref<To> RefCast(const Ref<From>& ref) {
-  return Ref<To>(dynamic_cast<To*>(ref.Get()));
-}
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #include "engine/core/scene.h"
 
 #include <algorithm>
-#include <cassert>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 
 namespace eng {
@@ -128,7 +128,7 @@ std::vector<GameObject*> Scene::RootObjects() const {
 }
 
 void Scene::EndBuild(GameObject* root) {
-  assert(buildDepth_ > 0 && "EndBuild without BeginBuild");
+  SHEEP_CHECK(buildDepth_ > 0, "EndBuild without BeginBuild");
   if (--buildDepth_ > 0) return;
   if (root) {
     if (root->activeInHierarchy()) ActivateHierarchy(root);

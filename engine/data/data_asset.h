@@ -40,6 +40,7 @@ namespace detail {
 [[noreturn]] void FailAssetType(const std::string& path, std::type_index wanted);
 }  // namespace detail
 
+// The process-wide cache of data assets: each file is read once and shared.
 class Assets {
  public:
   // The asset at PATH (relative to assets/), loaded on first use. Throws DataError

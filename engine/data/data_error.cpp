@@ -96,24 +96,25 @@ void Excerpt(const nlohmann::json& v, std::string& out, size_t max, int depth) {
   out += scalar.size() > max ? scalar.substr(0, max) : scalar;
 }
 
-}  // namespace
-
-std::string ReadDataText(const std::string& relative) {
-  std::ifstream in(AssetPath(relative), std::ios::binary);
-  if (!in) throw DataError(relative, "", "expected a readable file; it cannot be opened");
+// A folder opens as a stream that reads nothing, which would be told as malformed JSON.
+std::string ReadText(const std::filesystem::path& file, const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw DataError(name, "", "expected a readable file; it is a folder");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DataError(name, "", "expected a readable file; it cannot be opened");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
 }
 
+}  // namespace
+
+std::string ReadDataText(const std::string& relative) { return ReadText(AssetPath(relative), relative); }
+
 nlohmann::json ReadDataFile(const std::string& relative) { return ParseJson(ReadDataText(relative), relative); }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(file.string(), "", "expected a readable file; it cannot be opened");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseJson(text.str(), file.string());
+  return ParseJson(ReadText(file, file.string()), file.string());
 }
 
 nlohmann::json ParseJson(const std::string& text, const std::string& fileName) {

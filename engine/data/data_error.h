@@ -11,7 +11,7 @@ namespace eng {
 // one form: the file (relative to the assets folder for assets), the place in it (a
 // JSON pointer such as /objects/3/components/0/lives, or a line and column for
 // malformed text), what was expected and, where there is one, what was found:
-//   scenes/Dive.json: at /objects/3/layer: expected a layer from 0 to 31, found an integer 40
+//   scenes/Demo.json: at /objects/3/layer: expected a layer from 0 to 31, found an integer 40
 // Thrown while loading, caught and reported once at the boundary.
 class DataError : public std::runtime_error {
  public:

@@ -1,7 +1,6 @@
 #include "engine/data/instantiate.h"
 
-#include <cassert>
-
+#include "engine/core/check.h"
 #include "engine/data/object_builder.h"
 
 namespace eng {
@@ -23,12 +22,12 @@ GameObject* Instantiate(const GameObject& original) {
 }
 
 GameObject* Instantiate(const TemplateRef& templ, Vec3 position, float angle, Transform* parent) {
-  assert(templ.prototype && "Instantiate of an empty template reference");
+  SHEEP_CHECK(templ.prototype, "Instantiate of an empty template reference");
   return Instantiate(*templ.prototype, position, angle, parent);
 }
 
 GameObject* InstantiateAsAuthored(const TemplateRef& templ, Vec3 position, Transform* parent) {
-  assert(templ.prototype && "Instantiate of an empty template reference");
+  SHEEP_CHECK(templ.prototype, "Instantiate of an empty template reference");
   return Instantiate(*templ.prototype, position, templ.prototype->transform()->angle(), parent);
 }
 

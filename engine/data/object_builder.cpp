@@ -1,10 +1,10 @@
 #include "engine/data/object_builder.h"
 
 #include <algorithm>
-#include <cassert>
 #include <deque>
 #include <vector>
 
+#include "engine/core/check.h"
 #include "engine/core/scene.h"
 #include "engine/data/template_library.h"
 #include "engine/physics/physics_limits.h"
@@ -177,7 +177,7 @@ GameObject* BuildOne(const Json& desc, ReadContext& ctx, Scene& scene, Transform
 }  // namespace
 
 GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transform* parent) {
-  assert(scene.Building() && "objects are built inside an open build");
+  SHEEP_CHECK(scene.Building(), "objects are built inside an open build");
   // Depth first with a stack of our own, so that a deep file cannot exhaust the call stack.
   struct Level {
     const Json* children;
@@ -235,7 +235,7 @@ GameObject* CopyOne(const GameObject& original, Scene& scene, Transform* parent,
   for (const auto& c : original.components()) {
     if (c.get() == src) continue;
     const TypeInfo* type = TypeRegistry::Of(*c);
-    assert(type && type->createComponent && "only registered component types can be copied");
+    SHEEP_CHECK(type && type->createComponent, "only registered component types can be copied");
     Component* copy = o->AddComponent(*type);
     copy->SetEnabled(c->enabled());
     map.Add(c.get(), copy);
@@ -260,7 +260,7 @@ void CreateCopies(const GameObject& original, Scene& scene, Transform* parent, C
 }  // namespace
 
 GameObject* CloneHierarchy(const GameObject& original, Scene& scene, Transform* parent) {
-  assert(scene.Building() && "copies are made inside an open build");
+  SHEEP_CHECK(scene.Building(), "copies are made inside an open build");
   CloneMap map;
   std::vector<std::pair<const Component*, Component*>> pairs;
   CreateCopies(original, scene, parent, map, pairs);

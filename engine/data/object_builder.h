@@ -14,13 +14,13 @@ constexpr int kMaxHierarchyDepth = 100;
 
 // Builds objects from their JSON description into a scene whose build is open.
 // An object is
-//   {"id": "sub", "name": "Sheep", "tag": "Player", "layer": 0, "active": true,
+//   {"id": "lamp", "name": "Lamp", "tag": "Untagged", "layer": 0, "active": true,
 //    "position": [x, y] | [x, y, z], "rotation": degrees, "scale": [sx, sy] | s,
 //    "components": [{"type": "TypeName", "enabled": true, "field": value, ...}],
 //    "children": [ ...objects... ]}
 // or an instance of a template with overrides:
-//   {"template": "templates/fish/bass.json", "id": ..., "name": ..., "position": ...,
-//    "components": [{"type": "Bass", "Lives14": 3}], "children": [...]}
+//   {"template": "templates/lamp.json", "id": ..., "name": ..., "position": ...,
+//    "components": [{"type": "Blinker", "period": 3}], "children": [...]}
 // where a listed component of a type the template has changes those fields only,
 // and any other type is added. Positions, rotations and scales are local to the parent.
 GameObject* BuildObject(const Json& desc, ReadContext& ctx, Scene& scene, Transform* parent);

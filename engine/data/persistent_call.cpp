@@ -1,7 +1,5 @@
 #include "engine/data/persistent_call.h"
 
-#include <cassert>
-
 #include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -22,7 +20,7 @@ constexpr const char* kObjectType = "GameObject";
 
 const TypeInfo& RecordInfo() {
   const TypeInfo* t = TypeRegistry::Of<PersistentCall>();
-  assert(t && "PersistentCall is registered");
+  SHEEP_CHECK(t, "PersistentCall is registered");
   return *t;
 }
 

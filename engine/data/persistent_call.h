@@ -19,7 +19,7 @@ struct TypeInfo;
 // ARGUMENT, when not null, is passed to a method that takes one; otherwise such a
 // method gets the event's own value (the toggle's state).
 //
-// In data: {"target": "pauseMenu", "component": "ButtonMenu", "method": "B_GamePause"}
+// In data: {"target": "door", "component": "AudioSource", "method": "Play"}
 // or {"target": "panel", "component": "GameObject", "method": "SetActive", "argument": false}.
 // A missing target, an unknown component type, a target without that component, an
 // unknown method or an argument for a method that takes none is a DataError naming

@@ -1,7 +1,5 @@
 #include "engine/data/record.h"
 
-#include <cassert>
-
 #include "engine/core/game_object.h"
 #include "engine/data/record_ref.h"
 #include "engine/data/type_registry.h"

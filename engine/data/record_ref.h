@@ -32,7 +32,7 @@ Record* ResolveObjectRecord(const Json& j, ReadContext& ctx, std::type_index typ
 // record when its list moves it. In data it is {"asset": "data/x.json", "record": "/list/3"};
 // the dump writes the record's current place. A record held by a component of the same
 // file (a step of a scene's story line) is named by its object's id and its place in
-// that component: {"object": "missions", "record": "/GameStoryLine/0/actionMissions/0/actionOBJ/1"}.
+// that component: {"object": "plan", "record": "/stages/0/steps/1"}.
 // A reference made without an asset (to a record a component holds) dumps the record's
 // fields.
 template <class T>

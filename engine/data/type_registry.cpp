@@ -1,10 +1,10 @@
 #include "engine/data/type_registry.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <map>
 
+#include "engine/core/check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 
@@ -34,7 +34,7 @@ void Resolve() {
     done[t] = true;
     if (t->baseType == std::type_index(typeid(void))) return;
     auto it = r.byType.find(t->baseType);
-    assert(it != r.byType.end() && "a registered type names a base that is not registered");
+    SHEEP_CHECK(it != r.byType.end(), "a registered type names a base that is not registered");
     TypeInfo* base = it->second;
     resolve(base);
     std::vector<FieldInfo> fields = base->fields;
@@ -136,7 +136,7 @@ std::string TypeInfo::FieldNames() const {
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
   Registry& r = Reg();
-  assert(!r.byName.count(info.name) && "two types registered under one name");
+  SHEEP_CHECK(!r.byName.count(info.name), "two types registered under one name");
   r.resolved = false;
   auto owned = std::make_unique<TypeInfo>(std::move(info));
   TypeInfo* t = owned.get();

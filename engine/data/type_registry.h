@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/check.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -107,6 +108,8 @@ class CloneMap {
   std::unordered_map<uint64_t, Object*> map_;
 };
 
+// How one registered field of a type is read from data, written to the dump and
+// copied from an original to its clone.
 struct FieldInfo {
   std::string name;
   std::function<void(void* owner, const Json& value, ReadContext& ctx)> read;
@@ -118,6 +121,7 @@ struct FieldInfo {
   std::function<void(void* owner, RecordVisitor& visitor)> walk;
 };
 
+// A method callable by name from data (buttons, Invoke, event lists, dialogue actions).
 struct MethodInfo {
   std::string name;
   // ARG is null for methods without an argument.
@@ -150,8 +154,11 @@ struct TypeInfo {
   std::string FieldNames() const;
 };
 
+// Every registered type, by name and by C++ type. Types register from static
+// initialisers (SHEEP_COMPONENT and its kin); lookups return null for unknown types.
 class TypeRegistry {
  public:
+  // Stops the program when NAME is registered twice.
   static TypeInfo& Add(TypeInfo info);
   static const TypeInfo* Find(const std::string& name);
   static const TypeInfo* Find(std::type_index type);
@@ -338,7 +345,7 @@ struct FieldCodec<std::array<T, N>> {
   }
 };
 
-// A reference to an object of the same file, by its id ("sub", or "boss/Engine" for
+// A reference to an object of the same file, by its id ("lamp", or "door/Hinge" for
 // a child by name). For a component type the object must carry such a component.
 namespace detail {
 GameObject* ResolveObjectRef(const Json& j, ReadContext& ctx, const std::string& wanted);
@@ -387,7 +394,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && std::is_default_cons
                                       !std::is_base_of_v<Object, T> && T::kIsRecord>> {
   static const TypeInfo& Info() {
     const TypeInfo* t = TypeRegistry::Of<T>();
-    assert(t && "record type used in a field but not registered");
+    SHEEP_CHECK(t, "record type used in a field but not registered");
     return *t;
   }
   static void Read(T& out, const Json& j, ReadContext& ctx) {
@@ -447,6 +454,7 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  // A field read from data and dumped under NAME; its type needs a field codec.
   template <class F>
   TypeBuilder& Field(const char* name, F T::*member) {
     info_.fields.push_back(FieldInfo{
@@ -563,7 +571,7 @@ bool RegisterRecordType(const char* name, void (*body)(TypeBuilder<T>&)) {
   return true;
 }
 
-// Registers a data asset type: SHEEP_DATA_ASSET(TetrisItem, [](eng::TypeBuilder<TetrisItem>& t) {...})
+// Registers a data asset type: SHEEP_DATA_ASSET(MyTable, [](eng::TypeBuilder<MyTable>& t) {...})
 template <class T>
 bool RegisterAssetType(const char* name, void (*body)(TypeBuilder<T>&)) {
   static_assert(std::is_base_of_v<DataAsset, T>);
@@ -584,7 +592,7 @@ bool RegisterAssetType(const char* name, void (*body)(TypeBuilder<T>&)) {
 #define SHEEP_CONCAT(a, b) SHEEP_CONCAT_INNER(a, b)
 
 // In a component's source file:
-//   SHEEP_COMPONENT(PlayerControl, [](eng::TypeBuilder<PlayerControl>& t) { t.Field("lives", &PlayerControl::lives); })
+//   SHEEP_COMPONENT(MyThing, [](eng::TypeBuilder<MyThing>& t) { t.Field("speed", &MyThing::speed); })
 #define SHEEP_COMPONENT(Type, ...)                                                    \
   static const bool SHEEP_CONCAT(sheepRegistered_, __LINE__) [[maybe_unused]] = \
       ::eng::RegisterComponentType<Type>(#Type, __VA_ARGS__)

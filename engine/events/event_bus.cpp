@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/check.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -154,7 +155,7 @@ SubscriptionId EventBus::Add(const std::string& name, int priority, Handle owner
 
 SubscriptionId EventBus::Subscribe(const std::string& name, std::function<void(GameEvent&)> callback, int priority,
                                    const Object* owner) {
-  assert(callback && "subscribe with a callback");
+  SHEEP_CHECK(callback, "subscribe with a callback");
   return Add(name, priority, owner ? owner->GetHandle() : Handle{}, MethodKey{}, std::move(callback));
 }
 

@@ -1,5 +1,4 @@
 #pragma once
-#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/core/check.h"
 #include "engine/core/object.h"
 #include "engine/events/event_definition.h"
 #include "engine/events/game_event.h"
@@ -35,11 +35,11 @@ using SubscriptionId = uint64_t;
 //   its subscription is dropped. An owner that is merely inactive or disabled is
 //   still called: components unsubscribe in OnDisable or OnDestroy when they mean to.
 //
-//   void Awake() override { eng::EventBus::Subscribe("MoveProbeArea", this, &Cell::OnMove, 100); }
-//   void OnDestroy() override { eng::EventBus::Unsubscribe("MoveProbeArea", this, &Cell::OnMove); }
+//   void Awake() override { eng::EventBus::Subscribe("DoorOpened", this, &Lamp::OnDoor, 100); }
+//   void OnDestroy() override { eng::EventBus::Unsubscribe("DoorOpened", this, &Lamp::OnDoor); }
 //
-//   if (auto e = eng::EventBus::CreateEvent("OnEnterBase"))
-//     eng::EventBus::Trigger(e->SetString("BaseName", baseName));
+//   if (auto e = eng::EventBus::CreateEvent("DoorOpened"))
+//     eng::EventBus::Trigger(e->SetString("DoorName", doorName));
 class EventBus {
  public:
   static constexpr int kDefaultPriority = 100;
@@ -63,7 +63,7 @@ class EventBus {
                         int priority = kDefaultPriority) {
     static_assert(std::is_base_of_v<Object, C> && std::is_base_of_v<M, C>,
                   "the owner is an engine object that has the method");
-    assert(owner && method && "subscribe with an owner and a method");
+    SHEEP_CHECK(owner && method, "subscribe with an owner and a method");
     auto call = [owner, method](GameEvent& e) { (owner->*method)(e); };
     return Add(name, priority, owner->GetHandle(), KeyOf(method), std::move(call)) != 0;
   }

@@ -44,8 +44,8 @@ struct EventDefinition {
 using EventDefinitionTable = std::unordered_map<std::string, EventDefinition>;
 
 // Reads a definitions file:
-//   {"events": [{"name": "OnEnterBase",
-//                "parameters": [{"name": "BaseName", "type": "string", "default": ""}]}]}
+//   {"events": [{"name": "DoorOpened",
+//                "parameters": [{"name": "DoorName", "type": "string", "default": ""}]}]}
 // "parameters" may be left out (no parameters), and so may "default": false, 0, "",
 // empty or zero vectors. Game-object and custom-object defaults must be null: they
 // always start empty. "_comment" keys are allowed anywhere. Throws DataError naming

@@ -1,9 +1,9 @@
 #include "engine/input/input_actions.h"
 
 #include <algorithm>
-#include <cassert>
 #include <map>
 
+#include "engine/core/check.h"
 #include "engine/core/process_state.h"
 #include "engine/data/data_error.h"
 #include "engine/data/live_reload.h"
@@ -204,7 +204,7 @@ HandlerToken NextToken() {
 }  // namespace
 
 HandlerToken ActionNotification::Add(std::function<void(const CallbackContext&)> handler) {
-  assert(handler && "an empty function is no handler");
+  SHEEP_CHECK(handler, "an empty function is no handler");
   Entry entry;
   entry.token = NextToken();
   entry.function = std::move(handler);
@@ -286,7 +286,7 @@ InputAction::InputAction(InputActionMap& map, std::string name, std::string id, 
       controls_(std::move(controls)) {}
 
 void InputAction::Enable() {
-  assert(!map_->asset().destroyed() && "enabling an action of a destroyed input action set");
+  SHEEP_CHECK(!map_->asset().destroyed(), "enabling an action of a destroyed input action set");
   if (enabled_) return;
   enabled_ = true;
   initialCheckPending_ = initialStateCheck_;
@@ -677,7 +677,7 @@ void InputSystem::Register(const std::shared_ptr<InputActionAsset>& asset) {
 }
 
 void InputSystem::Update() {
-  assert(!updating && "InputSystem::Update must not run inside an action handler");
+  SHEEP_CHECK(!updating, "InputSystem::Update must not run inside an action handler");
   struct Flag {
     Flag() { updating = true; }
     ~Flag() { updating = false; }

@@ -1,7 +1,8 @@
 #include "engine/input/input_control.h"
 
-#include <cassert>
 #include <iterator>
+
+#include "engine/core/check.h"
 
 namespace eng {
 namespace {
@@ -194,7 +195,7 @@ bool InputControl::HasName() const { return ControlName(*this) != nullptr; }
 
 std::string InputControl::Path() const {
   const char* name = ControlName(*this);
-  assert(name && "only named controls have a path");
+  SHEEP_CHECK(name, "only named controls have a path");
   return std::string(DevicePath(device)) + "/" + name;
 }
 

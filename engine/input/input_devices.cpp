@@ -1,9 +1,9 @@
 #include "engine/input/input_devices.h"
 
 #include <algorithm>
-#include <cassert>
 #include <string>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 
@@ -15,12 +15,12 @@ InputDevices& InputDevices::Get() {
 }
 
 void InputDevices::PressKey(SDL_Scancode key) {
-  assert(InputControl::Key(key).HasName() && "scripted keys must have a control name");
+  SHEEP_CHECK(InputControl::Key(key).HasName(), "scripted keys must have a control name");
   SetKey(key, true);
 }
 
 void InputDevices::ReleaseKey(SDL_Scancode key) {
-  assert(InputControl::Key(key).HasName() && "scripted keys must have a control name");
+  SHEEP_CHECK(InputControl::Key(key).HasName(), "scripted keys must have a control name");
   SetKey(key, false);
 }
 

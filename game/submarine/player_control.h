@@ -85,7 +85,6 @@ class PlayerControl : public Entity {
   void StopEngine();
   // Writes CAUSE for the death screen, records the depth, goes, and leaves the dive.
   void DieOf(ManagerGame::TypeOfDie cause);
-  void LeaveForDeathScreen();
   void OnPlayerAction(const eng::CallbackContext& context);
 
   eng::Ref<eng::Rigidbody2D> RB_Player;

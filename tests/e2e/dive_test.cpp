@@ -272,8 +272,9 @@ void ExpectBulletsEveryFifthOfASecond(int fps) {
   for (int k = 0; k < 5; ++k) {
     const json before = Load(dir, "fire_before_" + std::to_string(k) + ".json");
     EXPECT_EQ(Bullets(before), 30 - k) << "a frame before shot " << k;
-    if (k > 0)
+    if (k > 0) {
       EXPECT_NEAR(Reload(before), 1 - 5.0f / static_cast<float>(fps), 1e-3) << "the reload a frame short of full";
+    }
     EXPECT_EQ(Bullets(Load(dir, "fire_at_" + std::to_string(k) + ".json")), 29 - k) << "shot " << k;
   }
   EXPECT_EQ(Bullets(Load(dir, "fire_at_5.json")), 25) << "let go: no sixth";

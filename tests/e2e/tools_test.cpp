@@ -9,7 +9,7 @@
 namespace {
 
 const char* const kGenerators[] = {"make_sea_floor.py", "make_sounds.py", "make_cell_table.py",
-                                   "make_map_editor_scene.py"};
+                                   "make_map_editor_scene.py", "make_fuzz_dict.py"};
 
 // Runs a generator of tools/ with ARGS in FOLDER; its exit code.
 int RunTool(const std::filesystem::path& folder, const std::string& tool, const std::string& args) {

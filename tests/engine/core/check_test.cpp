@@ -12,6 +12,7 @@
 #include "engine/core/process_state.h"
 #include "engine/data/data_asset.h"
 #include "engine/data/type_registry.h"
+#include "engine/events/event_bus.h"
 #include "support/engine_fixture.h"
 
 using namespace eng;
@@ -51,6 +52,15 @@ TEST_F(Checks, AnEmptyHandleStopsTheProgramWithItsPlaceEvenWithAssertionsOff) {
   AssetRef<DataAsset> noAsset;
   noAsset.path = "data/none.json";
   EXPECT_DEATH(noAsset->assetPath(), "empty AssetRef \\(\"data/none.json\"\\)");
+}
+
+// These misuses were assertions, gone from the played game: each must stop it with its place.
+TEST_F(Checks, MisusesOfTheEngineStopTheProgramEvenWithAssertionsOff) {
+  GameObject* o = scene().CreateObject("Lamp");
+  EXPECT_DEATH(std::make_unique<Engine>(), "engine\\.cpp:[0-9]+: check failed .*only one Engine at a time");
+  EXPECT_DEATH(engine().Destroy(o->transform()), "engine\\.cpp:[0-9]+: check failed .*a Transform goes only with its object");
+  EXPECT_DEATH(scene().EndBuild(nullptr), "scene\\.cpp:[0-9]+: check failed .*EndBuild without BeginBuild");
+  EXPECT_DEATH(EventBus::Subscribe("Anything", nullptr), "event_bus\\.cpp:[0-9]+: check failed .*subscribe with a callback");
 }
 
 TEST_F(Checks, ARecoverableMisuseLogsOnceAndReturns) {

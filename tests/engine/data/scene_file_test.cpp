@@ -174,6 +174,7 @@ TEST_F(SceneFiles, BadFilesNameTheFileThePlaceAndWhatWasExpected) {
       {R"({"objects": [{"layer": 40}]})", "/objects/0/layer", "0 to 31"},
       {R"({"objects": [{"positon": [1, 2]}]})", "/objects/0/positon", "'positon' is not one"},
       {R"({"objects": [{"template": "templates/missing.json"}]})", "/objects/0/template", "cannot be opened"},
+      {R"({"objects": [{"template": "scenes"}]})", "/objects/0/template", "it is a folder"},
       {R"({"objects": [{"components": [{"type": "Keeper", "item": "data/none.json"}]}]})",
        "/objects/0/components/0/item", "cannot be opened"},
       {"{\"objects\": [\n  {\"name\": \"x\",}\n]}", "line 2, column", "expected well-formed JSON"},

@@ -34,7 +34,9 @@ TEST_F(DivePauseTest, ThePauseButtonHidesBehindTheInventoryAndThePanelCoversEver
   const eng::Canvas* pause = CanvasOf(*PausePanel());
   ASSERT_NE(pause, nullptr);
   for (const eng::Canvas* c : eng::Canvas::InDrawingOrder()) {
-    if (c != pause) EXPECT_LT(c->sortingOrder, pause->sortingOrder) << c->gameObject()->name;
+    if (c != pause) {
+      EXPECT_LT(c->sortingOrder, pause->sortingOrder) << c->gameObject()->name;
+    }
   }
   Tap("Resume");
   ASSERT_FALSE(Paused());

@@ -80,10 +80,11 @@ TEST_F(Chapter1Test, TheChapterBriefsEveryMissionAndUsesEveryKindOfStep) {
     std::map<std::string, std::set<eng::Json>> calls;
     for (const eng::DialogueNode& n : tree->nodes)
       for (const eng::DialogueAction& a : n.actions) calls[a.method].insert(a.argument.Get());
-    if (m == 0)
+    if (m == 0) {
       for (const char* piece : {"ActivationJoystick", "ActivateActionButton", "ActivateFire1Button", "ActivateDashBoard",
                                 "ActivateFirstMission"})
         EXPECT_TRUE(calls.count(piece)) << piece;
+    }
     EXPECT_TRUE(calls.count("EndDialogue"));
     if (m + 1 < missions.size()) {
       ASSERT_EQ(calls["ContinueDialogue"].size(), 1u) << "the last step's dialogue goes on to the next briefing";

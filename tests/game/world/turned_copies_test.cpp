@@ -94,13 +94,14 @@ TEST_F(TurnedCopiesTest, AGeneratedFishStandsTurnedAndSwimsLevelFacingItsWay) {
       EXPECT_LT(std::fabs(to.y - from.y), 1) << "level, within a node of its path";
       ExpectUpright(*sprite);
       EXPECT_EQ(LookOf(*sprite).right.x > 0, toX > from.x) << "facing its way";
-      if (auto* look = fish->GetComponentInChildren<game::Appearence>())
+      if (fish->GetComponentInChildren<game::Appearence>()) {
         EXPECT_NEAR(std::fabs(eng::Mathf::DeltaAngle(fish->transform()->angle(),
                                                      game::Generator::kCopyTurn + (toX > from.x ? 0 : 180))),
                     0, 20)
             << "a turning fish turns its root from the quarter turn";
-      else
+      } else {
         EXPECT_FLOAT_EQ(fish->transform()->angle(), game::Generator::kCopyTurn) << "the rest never turn";
+      }
     }
   }
 }
