@@ -42,7 +42,7 @@ constexpr int kMaxLook = 96;
 // Overlaps are undone over this many seconds: soon enough that a crowd pressing
 // after one target stays loose.
 constexpr float kSeparateIn = 0.1f;
-// Side of a cell of the crowd's grid, in world units: about a fish across, so a
+// Side of a cell of the crowd's grid, in world units: about one agent across, so a
 // packed crowd gives each agent few neighbours to look at.
 constexpr float kCell = 1.0f;
 
