@@ -38,7 +38,13 @@ void TransitionToBase::OnTriggerEnter2D(eng::Collider2D* other) {
   if (!sub->CompareTag("Player")) return;
   if (eng::GameObject* ui = UI_PlayerMode.Get()) ui->SetActive(false);
   if (eng::GameObject* ui = UI_BaseMode.Get()) ui->SetActive(true);
-  if (body) body->SetSimulated(false);
+  if (body) {
+    // The dock moves the submarine itself; a body out of the world would keep its last
+    // velocity for the camera's zoom to read.
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+    body->SetSimulated(false);
+  }
   player = sub->transform();
   PC_player = sub->GetComponentInChildren<PlayerControl>();
   EnterHome = true;

@@ -20,7 +20,13 @@ void CameraMissionOBJ::ActivateOBJ(PlayerControl* sub) {
   eng::VirtualCamera* camera = step ? step->VCamera.Get() : nullptr;
   if (!camera) return;
   player = sub;
-  if (eng::Rigidbody2D* body = BodyOf(sub)) body->SetSimulated(false);
+  if (eng::Rigidbody2D* body = BodyOf(sub)) {
+    // Held still, not just out of the world: a body out of it keeps its last velocity for
+    // the speed gauge and the camera's zoom to read.
+    body->SetVelocity({0, 0});
+    body->SetAngularVelocity(0);
+    body->SetSimulated(false);
+  }
   if (sub) sub->CanRotate = false;
   camera->follow = nullptr;
   _camera = camera->transform();

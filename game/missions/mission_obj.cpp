@@ -40,7 +40,13 @@ void MissionOBJ::Mytrigger(eng::Collider2D* other) {
     GoOnPoint = true;
     player = sub->transform();
     tr_missionOBJ = transform();
-    if (auto* body = sub->GetComponent<eng::Rigidbody2D>()) body->SetSimulated(false);
+    if (auto* body = sub->GetComponent<eng::Rigidbody2D>()) {
+      // A body out of the world keeps its last velocity, which the speed gauge and the
+      // camera's zoom would go on reading while the submarine is held.
+      body->SetVelocity({0, 0});
+      body->SetAngularVelocity(0);
+      body->SetSimulated(false);
+    }
     sub->CanRotate = false;
     DeActivateOBJ();
   } else if (step->WhatToDo == TypeOfAction::Deliver && other->CompareTag(Tags::Buoy)) {

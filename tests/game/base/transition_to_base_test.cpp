@@ -79,6 +79,7 @@ TEST_F(BaseTest, DockingRestsThreeSecondsAtTheGateSlidesIntoTheDockAndSavesTheGr
   EXPECT_TRUE(BaseTransition::transition);
   EXPECT_EQ(BaseTransition::_base.name, scene().FindObjectOfType<game::BaseOnGameScene>()->currBase.name);
   EXPECT_FALSE(Body()->simulated());
+  EXPECT_EQ(Body()->velocity(), eng::Vec2(0, 0)) << "it swam in at 3 units a second and is held still";
   EXPECT_FALSE(Shown("HUD"));
   EXPECT_TRUE(Shown("BaseMode"));
 

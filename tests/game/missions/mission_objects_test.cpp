@@ -120,6 +120,25 @@ TEST_F(MissionObjects, WithStopMovingTheSubmarineIsPulledOntoThePointAndTheDelay
   EXPECT_FALSE(SubObject()->GetComponent<eng::Rigidbody2D>()->simulated());
 }
 
+// A submarine that swims into a StopMoving target is held still, not merely taken out of
+// the world with its last velocity (the speed gauge and the camera's zoom read it).
+TEST_F(MissionObjects, ASubmarineCaughtAtSpeedIsHeldStill) {
+  LoadStory(R"({"WorkPiece": "target", "WhatToDo": "GetThere", "StopMoving": true}, {"WhatToDo": "Take"})",
+            R"(, {"id": "target", "template": "templates/missions/mission_object.json", "position": [20, -10],
+                 "components": [{"type": "MissionOBJ", "missionOBJ": )" + StepRef(0) + R"(, "timedelay": 0.5}]})");
+  auto* target = scene().Find("MissionTarget")->GetComponent<game::MissionOBJ>();
+  auto* body = SubObject()->GetComponent<eng::Rigidbody2D>();
+  MoveSub({15, -10});
+  body->SetVelocity({6, 0});
+  for (int i = 0; i < 60 && !target->isPulling(); ++i) Step();
+  ASSERT_TRUE(target->isPulling());
+  Step();
+  EXPECT_EQ(body->velocity(), eng::Vec2(0, 0));
+  EXPECT_EQ(Sub()->CurrentSpeed, 0);
+  Seconds(1);
+  EXPECT_EQ(Sub()->CurrentSpeed, 0) << "still while it waits for the dialogue";
+}
+
 TEST_F(MissionObjects, ADeliverTargetIgnoresTheSubmarineAndTakesABuoy) {
   LoadStory(R"({"WhatToDo": "Take"}, {"WorkPiece": "target", "WhatToDo": "Deliver"}, {"WhatToDo": "Take"})",
             R"(, {"id": "target", "template": "templates/missions/mission_object.json", "position": [20, -10],
@@ -227,14 +246,17 @@ TEST_F(MissionObjects, ACameraLookFliesToTheTargetPausesAndComesBackToWhereTheSu
   look->missionOBJ = eng::RecordRef<ActionObject>(&StoryStep(0));
   const eng::Vec3 at = SubObject()->transform()->position();
   const double began = clock;
+  auto* body = SubObject()->GetComponent<eng::Rigidbody2D>();
+  body->SetVelocity({5, 0});
   look->ActivateOBJ(Sub());
   EXPECT_FALSE(vcam->follow);
   EXPECT_FALSE(Sub()->CanRotate);
-  EXPECT_FALSE(SubObject()->GetComponent<eng::Rigidbody2D>()->simulated());
+  EXPECT_FALSE(body->simulated());
   const eng::Vec3 target{30, -20, -10};
   const eng::Vec3 home{at.x, at.y, -10};
   const double there = eng::Vec3::Distance(home, target) / 20;
   Seconds(there - 0.05);
+  EXPECT_EQ(Sub()->CurrentSpeed, 0) << "held still while the camera looks";
   EXPECT_GT(eng::Vec3::Distance(cam->position(), target), 0.5f);
   Seconds(0.1);
   EXPECT_LT(eng::Vec3::Distance(cam->position(), target), 0.001f) << "there at 20 units a second";
@@ -250,7 +272,6 @@ TEST_F(MissionObjects, ACameraLookFliesToTheTargetPausesAndComesBackToWhereTheSu
   EXPECT_LT(eng::Vec3::Distance(cam->position(), home), 0.001f) << "home is where the submarine was";
   EXPECT_EQ(vcam->follow.Get(), SubObject()->transform()) << "following it again";
   EXPECT_TRUE(Sub()->CanRotate);
-  auto* body = SubObject()->GetComponent<eng::Rigidbody2D>();
   EXPECT_TRUE(body->simulated());
   EXPECT_EQ(body->velocity(), eng::Vec2(0, 0));
   EXPECT_TRUE(StoryStep(0).Deactivate);
