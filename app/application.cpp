@@ -85,9 +85,16 @@ int RunHeadless(const AppOptions& o, RunState& run, SessionHost& host) {
 }
 
 // Live reload is the designers' tool: it serves a window run on an assets folder
-// they can write (a checkout), never an installed game's read-only copy, where F5
-// would only hand the player a fresh dive.
-bool LiveReloadAllowed() { return access(eng::AssetRoot().c_str(), W_OK) == 0; }
+// they can write (a checkout), never the installed game's, where F5 would only hand
+// the player a fresh dive. Write access alone does not tell the two apart: root, or
+// a package unpacked by hand, can write the installed folder.
+bool LiveReloadAllowed() {
+  if (IsInstalledAssets(eng::AssetRoot())) {
+    eng::Log::Info("live reload is off: " + eng::AssetRoot().string() + " is the installed game's folder");
+    return false;
+  }
+  return access(eng::AssetRoot().c_str(), W_OK) == 0;
+}
 
 // F5, from the keyboard or a script, and changes saved under the assets folder ask
 // the engine to read the scene and its data again at the end of the frame.

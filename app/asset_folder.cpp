@@ -9,16 +9,31 @@ bool HoldsAssets(const std::filesystem::path& dir) {
   return std::filesystem::is_directory(dir / "scenes", ec);
 }
 
-std::filesystem::path FindAssets(const std::string& given) {
-  if (!given.empty()) return given;
+namespace {
+
+std::filesystem::path ExecutableFolder() {
   char* base = SDL_GetBasePath();
   const std::filesystem::path exeDir =
       base ? std::filesystem::path(base).parent_path() : std::filesystem::current_path();
   SDL_free(base);
-#ifdef SHEEP_INSTALLED_ASSETS
-  if (std::filesystem::path installed = (exeDir / SHEEP_INSTALLED_ASSETS).lexically_normal(); HoldsAssets(installed))
-    return installed;
-#endif
+  return exeDir;
+}
+
+std::filesystem::path InstalledAssets(const std::filesystem::path& exeDir) {
+  return (exeDir / SHEEP_INSTALLED_ASSETS).lexically_normal();
+}
+
+}  // namespace
+
+bool IsInstalledAssets(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::equivalent(dir, InstalledAssets(ExecutableFolder()), ec);
+}
+
+std::filesystem::path FindAssets(const std::string& given) {
+  if (!given.empty()) return given;
+  const std::filesystem::path exeDir = ExecutableFolder();
+  if (std::filesystem::path installed = InstalledAssets(exeDir); HoldsAssets(installed)) return installed;
   std::filesystem::path dir = exeDir;
   for (int up = 0; up < 4; ++up, dir = dir.parent_path()) {
     if (HoldsAssets(dir / "assets")) return dir / "assets";

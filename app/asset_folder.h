@@ -12,6 +12,10 @@ namespace app {
 // "assets" in the working folder.
 std::filesystem::path FindAssets(const std::string& given);
 
+// Whether DIR is the folder installed with the executable (the installed game's data,
+// whoever may write it), however it was named.
+bool IsInstalledAssets(const std::filesystem::path& dir);
+
 // Whether DIR looks like an assets folder: it has a scenes/ folder.
 bool HoldsAssets(const std::filesystem::path& dir);
 

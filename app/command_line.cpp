@@ -15,23 +15,24 @@ bool ParseInt(const std::string& s, int& out) {
 std::string UsageText() {
   return "Usage: sheep [options]\n"
          "  --headless           run without a window (frames at a fixed 1/60 s, or 1/N with --fps)\n"
-         "  --scene NAME         start with assets/scenes/NAME.json\n"
+         "  --scene NAME         start with the scene scenes/NAME.json of the assets folder instead of the menu\n"
          "  --frames N           stop after N frames (needed with --headless unless a script ends the run)\n"
          "  --store PATH         keep the stored settings in PATH instead of the user's data folder\n"
          "  --dump FILE          write the live state (objects, components, settings) to FILE as JSON at the end\n"
          "  --screenshot FILE    write a PNG of the last frame to FILE\n"
-         "  --size WxH           screen size in pixels (default 1280x720, or the window's last size)\n"
-         "  --script FILE        play a script of timed steps (see README.md)\n"
-         "  --assets DIR         read assets from DIR\n"
-         "  --log FILE           append the log to FILE\n"
+         "  --size WxH           screen size in pixels, 16 to 16384 each (default 1280x720, or the window's last size)\n"
+         "  --script FILE        play a script of timed steps (see the README)\n"
+         "  --assets DIR         read assets from DIR (default: the installed game's folder, else the source tree's)\n"
+         "  --log FILE           append the log to FILE (default: sheep.log beside the stored settings)\n"
          "  --fullscreen         start in full screen (else as the last window run left it)\n"
-         "  --no-watch           do not reload when a file under the assets changes (F5 still does)\n"
+         "  --no-watch           do not reload when a file under the assets changes (F5 still does); live reload\n"
+         "                       serves window runs on an assets folder you can write, never the installed game's\n"
          "  --seed N             start the random source from N (headless runs default to a fixed seed)\n"
-         "  --fps N              frames per second of a headless run (default 60)\n"
+         "  --fps N              frames per second of a headless run, 1 to 1000 (default 60)\n"
          "  --check              load every scene, template and data file under the assets folder (or --assets DIR),\n"
          "                       print every error, one a line, and exit with 1 if there is any\n"
-         "  --version            show the version\n"
-         "  --help               show this text\n";
+         "  --version            show the version and exit\n"
+         "  -h, --help           show this text and exit\n";
 }
 
 std::string VersionText() { return std::string("sheep ") + SHEEP_VERSION + "\n"; }

@@ -1,6 +1,6 @@
 # Install rules and the Debian package (./run package): the game in /usr/games, its
 # assets in /usr/share/games/sheep, a menu entry with its icon, a man page made from
-# --help, and the copyright and changelog Debian asks for.
+# --help, the README, and the copyright and changelog Debian asks for.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(HELP2MAN help2man REQUIRED)
 find_program(GZIP gzip REQUIRED)
@@ -59,8 +59,13 @@ set(changelog ${SHEEP_GENERATED_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
   COMMAND ${GZIP} -9nc ${SHEEP_PACKAGING_DIR}/changelog > ${changelog}
   DEPENDS ${SHEEP_PACKAGING_DIR}/changelog)
-install(FILES ${changelog} ${SHEEP_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sheep)
-list(APPEND generated ${changelog})
+# Documents above 4 kB go compressed, as Debian's policy asks.
+set(readme ${SHEEP_GENERATED_DIR}/README.md.gz)
+add_custom_command(OUTPUT ${readme}
+  COMMAND ${GZIP} -9nc ${CMAKE_SOURCE_DIR}/README.md > ${readme}
+  DEPENDS ${CMAKE_SOURCE_DIR}/README.md)
+install(FILES ${changelog} ${readme} ${SHEEP_PACKAGING_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sheep)
+list(APPEND generated ${changelog} ${readme})
 add_custom_target(sheep_package_files ALL DEPENDS ${generated})
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

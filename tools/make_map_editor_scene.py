@@ -24,6 +24,7 @@ TEMPLATES = [
     ("templates/items/bullet.json", "Патроны"),
     ("templates/items/torpedo.json", "Торпеды"),
     ("templates/items/etorpedo.json", "Э-торпеды"),
+    ("templates/items/buoy.json", "Буй"),
     ("templates/world/rock.json", "Камень"),
 ]
 

@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <fstream>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/live_reload.h"
 
 namespace eng {
 namespace {
@@ -110,22 +112,48 @@ double OggVorbisLength(const std::filesystem::path& file) {
   return length;
 }
 
+using ClipCache = std::unordered_map<std::string, std::shared_ptr<const AudioClip>>;
+// Never destroyed: sources may still let go of their clips at exit.
+ClipCache& Clips() {
+  static auto* clips = new ClipCache();
+  return *clips;
+}
+ClipCache& ClipsAside() {
+  static auto* aside = new ClipCache();
+  return *aside;
+}
+
+// A live reload reads every sound whose file is still there again, so that a broken one
+// stops it; the sources of the new scene take the new clips.
+const bool reloads [[maybe_unused]] = LiveReload::RegisterCache(
+    "sounds", {[] { ClipsAside() = std::exchange(Clips(), {}); },
+               [] {
+                 for (const auto& [file, clip] : ClipsAside()) {
+                   std::error_code ec;
+                   if (std::filesystem::exists(clip->File(), ec)) AudioClip::Load(clip->Path());
+                 }
+               },
+               [] { Clips() = std::exchange(ClipsAside(), {}); }, [] { ClipsAside().clear(); }});
+
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
-  static std::unordered_map<std::string, std::shared_ptr<const AudioClip>> cache;
   std::filesystem::path file = AssetPath(path).lexically_normal();
   // Keyed by the resolved file, so a changed asset root never serves another tree's clip.
   const std::string key = file.string();
-  if (auto hit = cache.find(key); hit != cache.end()) return hit->second;
+  if (auto hit = Clips().find(key); hit != Clips().end()) return hit->second;
 
   const std::string ext = LowerExtension(file);
   if (ext != ".wav" && ext != ".ogg") throw DataError(key, "", "expected a .wav or .ogg sound file");
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) throw DataError(key, "", "the sound file does not exist");
+  const auto changed = std::filesystem::last_write_time(file, ec);
+  const auto bytes = std::filesystem::file_size(file, ec);
+  if (ec) throw DataError(key, "", "the sound file cannot be read (" + ec.message() + ")");
   const double length = ext == ".wav" ? WavLength(file) : OggVorbisLength(file);
-  std::shared_ptr<const AudioClip> clip(new AudioClip(path, file, length));
-  cache.emplace(key, clip);
+  std::string version = std::to_string(changed.time_since_epoch().count()) + "/" + std::to_string(bytes);
+  std::shared_ptr<const AudioClip> clip(new AudioClip(path, file, std::move(version), length));
+  Clips().emplace(key, clip);
   return clip;
 }
 

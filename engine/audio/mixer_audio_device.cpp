@@ -43,7 +43,7 @@ MixerAudioDevice::MixerAudioDevice() {
 MixerAudioDevice::~MixerAudioDevice() {
   // Chunks may be freed only once no channel plays them.
   Mix_HaltChannel(-1);
-  for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
+  for (auto& [file, decoded] : chunks_) Mix_FreeChunk(decoded.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -52,10 +52,18 @@ MixerAudioDevice::~MixerAudioDevice() {
 Mix_Chunk* MixerAudioDevice::Chunk(const AudioClip& clip) {
   const std::string file = clip.File().string();
   auto it = chunks_.find(file);
-  if (it != chunks_.end()) return it->second;
+  if (it != chunks_.end() && it->second.version == clip.Version()) return it->second.chunk;
+  if (it != chunks_.end()) {
+    // The file has changed since (a live reload): the old sound goes, and with it any
+    // voice still playing it, since a chunk may be freed only once no channel plays it.
+    for (int channel = 0; channel < ChannelCount(); ++channel)
+      if (it->second.chunk && Mix_GetChunk(channel) == it->second.chunk) Mix_HaltChannel(channel);
+    Mix_FreeChunk(it->second.chunk);
+    chunks_.erase(it);
+  }
   Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
   if (!chunk) Log::Error("Sound " + clip.Path() + " cannot be decoded: " + Mix_GetError());
-  chunks_.emplace(file, chunk);
+  chunks_.emplace(file, Decoded{clip.Version(), chunk});
   return chunk;
 }
 

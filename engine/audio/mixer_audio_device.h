@@ -11,8 +11,9 @@ struct Mix_Chunk;
 namespace eng {
 
 // The sound card through SDL_mixer: each voice is a chunk on a mixer channel. Clips are
-// decoded on Preload or first Play and kept until the device closes. Channels grow in
-// number when every one is busy, up to a fixed limit.
+// decoded on Preload or first Play and kept until the device closes or their file
+// changes (a live reload). Channels grow in number when every one is busy, up to a
+// fixed limit.
 class MixerAudioDevice final : public AudioDevice {
  public:
   static constexpr int kChannels = 32;
@@ -43,7 +44,12 @@ class MixerAudioDevice final : public AudioDevice {
   // The channel the voice plays on, or -1 once it has ended.
   int ChannelOf(Voice voice) const;
 
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  // By file: the decoded sound of the file's version that was played last.
+  struct Decoded {
+    std::string version;
+    Mix_Chunk* chunk;
+  };
+  std::unordered_map<std::string, Decoded> chunks_;
   // Per channel, the voice started on it last and that voice's volume. The channel
   // may since have ended by itself; Mix_Playing tells.
   std::vector<Voice> channelVoices_;

@@ -56,10 +56,16 @@ Vec2 Transform::TransformDirection(Vec2 local) const { return Rotated(local, ang
 const Transform::World& Transform::world() const {
   uint64_t v = version();
   if (world_.version == v && world_.parent == parent_) return world_;
-  world_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-  world_.angle = parent_ ? parent_->angle() + localAngle_ : localAngle_;
-  Vec2 p = parent_ ? parent_->lossyScale() : Vec2{1, 1};
-  world_.scale = {p.x * localScale_.x, p.y * localScale_.y};
+  if (parent_) {
+    const World& up = parent_->world();
+    world_.position = parent_->TransformPoint(localPosition_);
+    world_.angle = up.angle + localAngle_;
+    world_.scale = {up.scale.x * localScale_.x, up.scale.y * localScale_.y};
+  } else {
+    world_.position = localPosition_;
+    world_.angle = localAngle_;
+    world_.scale = localScale_;
+  }
   world_.version = v;
   world_.parent = parent_;
   return world_;

@@ -19,7 +19,7 @@ namespace {
 bool CountsAsAsset(const std::string& name) {
   const std::string ext = std::filesystem::path(name).extension().string();
   return !name.empty() && name[0] != '.' &&
-         (ext == ".json" || ext == ".svg" || ext == ".png");
+         (ext == ".json" || ext == ".svg" || ext == ".png" || ext == ".wav" || ext == ".ogg");
 }
 
 constexpr uint32_t kFolderEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_MOVED_FROM | IN_CREATE | IN_DELETE;

@@ -6,8 +6,8 @@
 
 namespace eng {
 
-// Watches a folder and every folder under it (folders made later too) for data and
-// art files written, moved in or out, or deleted, so that a running game can reload
+// Watches a folder and every folder under it (folders made later too) for data, art
+// and sound files written, moved in or out, or deleted, so that a running game can reload
 // what a designer saves. Linux only (inotify); elsewhere Watching() is false and
 // Poll never reports. Files of other kinds (an editor's swap and backup files, a
 // temporary file written before a rename) are ignored. Main thread; polls do not block.

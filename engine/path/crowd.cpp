@@ -91,18 +91,20 @@ Vec2 Crowd::Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
   int looked = 0, minded = 0;
   // Cells are looked at row by row, and along a row from left to right.
   const Member* const base = byCell_.data();
+  const std::uint32_t* row = dense_ ? starts_.data() + (y0 - minY_) * width_ - minX_ : nullptr;
   for (std::int64_t y = y0; y <= y1; ++y) {
     const Member *m, *last;
     if (dense_) {
-      const std::uint32_t* row = starts_.data() + (y - minY_) * width_ - minX_;
       m = base + row[x0];
       last = base + row[x1 + 1];
+      row += width_;
     } else {
       SparseRow(y, x0, x1, m, last);
     }
+    // Only the first kMaxLook members are looked at.
+    if (last - m > kMaxLook - looked) last = m + (kMaxLook - looked);
+    looked += static_cast<int>(last - m);
     for (; m != last; ++m) {
-      if (looked == kMaxLook) goto done;
-      ++looked;
       if (m->agent == agent) continue;
       const float ax = at.x - m->at.x, ay = at.y - m->at.y;
       const float touch = radius + m->radius, sqr = ax * ax + ay * ay;
@@ -112,6 +114,7 @@ Vec2 Crowd::Join(const void* agent, Vec2 at, float radius, float maxSpeed) {
       push = push + dir * ((touch - d) / kSeparateIn);
       if (++minded == kMaxMind) goto done;
     }
+    if (looked == kMaxLook) break;
   }
 done:
   float speed = push.Length();
@@ -165,10 +168,13 @@ void Crowd::IndexPrevious() {
   dense_ = true;
   byCell_.resize(previous_.size());
   starts_.assign(static_cast<std::size_t>(cells) + 1, 0);
-  for (const Member& m : previous_) ++starts_[Index(m.x, m.y) + 1];
-  for (std::size_t c = 0; c < static_cast<std::size_t>(cells); ++c) starts_[c + 1] += starts_[c];
-  fill_.assign(starts_.begin(), starts_.end() - 1);
-  for (const Member& m : previous_) byCell_[fill_[Index(m.x, m.y)]++] = m;
+  for (const Member& m : previous_) ++starts_[Index(m.x, m.y)];
+  for (std::size_t c = 1; c < static_cast<std::size_t>(cells); ++c) starts_[c] += starts_[c - 1];
+  // Each cell's count summed up to its end; filled from the back, every end comes down
+  // to its cell's start and the members of a cell keep the order they joined in.
+  for (std::size_t i = previous_.size(); i-- > 0;)
+    byCell_[--starts_[Index(previous_[i].x, previous_[i].y)]] = previous_[i];
+  starts_[static_cast<std::size_t>(cells)] = static_cast<std::uint32_t>(previous_.size());
 }
 
 }  // namespace eng

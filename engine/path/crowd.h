@@ -42,7 +42,7 @@ class Crowd {
 
   double step_ = -1;
   std::vector<Member> previous_, current_, byCell_;
-  std::vector<std::uint32_t> starts_, fill_;
+  std::vector<std::uint32_t> starts_;
   bool dense_ = false;
   std::int64_t minX_ = 0, minY_ = 0, width_ = 0, height_ = 0;
   float previousReach_ = 0, currentReach_ = 0;  // the largest radius of each

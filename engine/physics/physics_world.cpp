@@ -22,8 +22,13 @@ b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
 // A value computed by game code that Box2D cannot take is a mistake of ours: it is
 // logged and the call does nothing, rather than Box2D stopping the process.
-bool Accept(bool ok, const char* what) {
-  if (!ok) Log::Error(std::string("physics: refused ") + what + ": not finite or out of bounds");
+// Kept out of line: the check runs for every body at every step, the refusal hardly ever.
+[[gnu::cold, gnu::noinline]] void Refuse(const char* what) {
+  Log::Error(std::string("physics: refused ") + what + ": not finite or out of bounds");
+}
+inline bool Accept(bool ok, const char* what) {
+  if (!ok) [[unlikely]]
+    Refuse(what);
   return ok;
 }
 bool Fine(float v, float limit = PhysicsLimits::kMaxMagnitude) { return std::isfinite(v) && std::fabs(v) <= limit; }

@@ -57,7 +57,9 @@ void Rigidbody2D::OnDestroy() {
 
 Vec2 Rigidbody2D::velocity() const { return HasBody() && W().IsValid(body_) ? W().GetLinearVelocity(body_) : Vec2{}; }
 void Rigidbody2D::SetVelocity(Vec2 v) {
-  if (W().IsValid(Body())) W().SetLinearVelocity(body_, v);
+  BodyHandle body = Body();
+  PhysicsWorld& world = W();
+  if (world.IsValid(body)) world.SetLinearVelocity(body, v);
 }
 float Rigidbody2D::angularVelocity() const {
   return HasBody() && W().IsValid(body_) ? W().GetAngularVelocity(body_) : 0.0f;

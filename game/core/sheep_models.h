@@ -29,4 +29,11 @@ constexpr const SheepModel* FindSheepModel(std::string_view name) {
   return nullptr;
 }
 
+// The model a store holding NAME dives in: the one NAME names, else the first, which
+// stands in for a name of no model (a store written by a newer build, or damaged).
+constexpr const SheepModel& SheepModelOrFirst(std::string_view name) {
+  const SheepModel* m = FindSheepModel(name);
+  return m ? *m : SheepModels[0];
+}
+
 }  // namespace game

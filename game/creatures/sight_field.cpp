@@ -16,8 +16,7 @@ namespace {
 
 SightField* current = nullptr;
 
-const bool registered =
-    eng::EngineSystems::Register("sight", 20, [] { return std::make_unique<SightField>(); });
+const bool registered = eng::EngineSystems::Register("sight", 20, [] { return std::make_unique<SightField>(); });
 
 // A collider's outline in the world: a round shape (a segment swept by a radius; a
 // circle when both ends meet) or a polygon.
@@ -86,37 +85,18 @@ bool OutlineOf(const eng::Collider2D& c, Outline& out) {
   return true;
 }
 
-b2AABB BoundsOf(const Outline& o) {
-  b2AABB box;
+// The lower-left and upper-right corners of the box round an outline.
+void BoundsOf(const Outline& o, eng::Vec2& lo, eng::Vec2& hi) {
   if (o.round) {
-    box.lowerBound = {std::min(o.a.x, o.b.x) - o.radius, std::min(o.a.y, o.b.y) - o.radius};
-    box.upperBound = {std::max(o.a.x, o.b.x) + o.radius, std::max(o.a.y, o.b.y) + o.radius};
-    return box;
+    lo = {std::min(o.a.x, o.b.x) - o.radius, std::min(o.a.y, o.b.y) - o.radius};
+    hi = {std::max(o.a.x, o.b.x) + o.radius, std::max(o.a.y, o.b.y) + o.radius};
+    return;
   }
-  box.lowerBound = box.upperBound = {o.points[0].x, o.points[0].y};
+  lo = hi = o.points[0];
   for (eng::Vec2 p : o.points) {
-    box.lowerBound = {std::min(box.lowerBound.x, p.x), std::min(box.lowerBound.y, p.y)};
-    box.upperBound = {std::max(box.upperBound.x, p.x), std::max(box.upperBound.y, p.y)};
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
   }
-  return box;
-}
-
-b2AABB CircleBounds(eng::Vec2 centre, float radius) {
-  b2AABB box;
-  box.lowerBound = {centre.x - radius, centre.y - radius};
-  box.upperBound = {centre.x + radius, centre.y + radius};
-  return box;
-}
-
-// A circle goes into the tree with this much room around it (world units), so that a
-// swimming fish is put back in the tree every few dozen steps rather than every other
-// one; the exact test after the tree's answer keeps what is seen the same.
-constexpr float kRoom = 1.0f;
-
-b2AABB WithRoom(b2AABB box) {
-  box.lowerBound -= b2Vec2(kRoom, kRoom);
-  box.upperBound += b2Vec2(kRoom, kRoom);
-  return box;
 }
 
 }  // namespace
@@ -134,50 +114,42 @@ int SightField::Add(AreaSee* sight) {
   if (free_.empty()) {
     place = static_cast<int>(entries_.size());
     entries_.emplace_back();
+    circles_.emplace_back();
   } else {
     place = free_.back();
     free_.pop_back();
   }
   Entry& entry = entries_[place];
   entry.sight = eng::Ref<AreaSee>(sight);
+  entry.live = true;
   entry.seen.clear();
-  entry.centre = sight->Centre();
-  entry.radius = sight->Radius();
-  entry.proxy = tree_.CreateProxy(WithRoom(CircleBounds(entry.centre, entry.radius)),
-                                  reinterpret_cast<void*>(static_cast<std::intptr_t>(place)));
+  circles_[place] = {sight->Centre(), sight->Radius()};
   return place;
 }
 
 void SightField::Remove(int place) {
-  if (place < 0 || place >= static_cast<int>(entries_.size()) || entries_[place].proxy < 0) return;
-  Entry& entry = entries_[place];
-  tree_.DestroyProxy(entry.proxy);
-  entry = Entry{};
+  if (place < 0 || place >= static_cast<int>(entries_.size()) || !entries_[place].live) return;
+  entries_[place] = Entry{};
+  circles_[place] = Circle{};
   free_.push_back(place);
 }
 
 void SightField::OnSceneDestroyed(eng::Scene&) {
-  for (Entry& entry : entries_)
-    if (entry.proxy >= 0) tree_.DestroyProxy(entry.proxy);
   entries_.clear();
+  circles_.clear();
   free_.clear();
 }
 
 void SightField::FixedStep() {
   ++step_;
   for (int place = 0; place < static_cast<int>(entries_.size()); ++place) {
-    Entry& entry = entries_[place];
-    if (entry.proxy < 0) continue;
-    AreaSee* sight = entry.sight.Get();
+    if (!entries_[place].live) continue;
+    AreaSee* sight = entries_[place].sight.Get();
     if (!sight) {
       Remove(place);
       continue;
     }
-    entry.centre = sight->Centre();
-    entry.radius = sight->Radius();
-    b2AABB box = CircleBounds(entry.centre, entry.radius);
-    b2AABB fat = tree_.GetFatAABB(entry.proxy);
-    if (!fat.Contains(box)) tree_.MoveProxy(entry.proxy, WithRoom(box), b2Vec2_zero);
+    circles_[place] = {sight->Centre(), sight->Radius()};
   }
   if (!eng::Engine::Exists()) return;
   // Held by reference: a look may destroy what the field looks for.
@@ -197,28 +169,28 @@ void SightField::Look(eng::GameObject& object) {
   for (eng::Collider2D* collider : object.GetComponents<eng::Collider2D>()) {
     if (!collider->isActiveAndEnabled() || !OutlineOf(*collider, outline)) continue;
     if (!outline.round && outline.points.size() < 3) continue;
-    candidates_.clear();
-    struct Query {
-      std::vector<int>* out;
-      const b2DynamicTree* tree;
-      bool QueryCallback(int proxy) {
-        out->push_back(static_cast<int>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxy))));
-        return true;
-      }
-    } query{&candidates_, &tree_};
-    tree_.Query(&query, BoundsOf(outline));
-    for (int place : candidates_) {
+    eng::Vec2 lo, hi;
+    BoundsOf(outline, lo, hi);
+    // Circles a sight adds while it is told are looked at from the next collider on.
+    for (int place = 0, places = static_cast<int>(circles_.size()); place < places; ++place) {
+      const Circle circle = circles_[place];
+      const float r = circle.radius;
+      // Free places and circles clear of the box are passed over on the circles alone.
+      if (r < 0 || circle.centre.x + r < lo.x || circle.centre.x - r > hi.x || circle.centre.y + r < lo.y ||
+          circle.centre.y - r > hi.y)
+        continue;
       AreaSee* sight = entries_[place].sight.Get();
       if (!sight || !sight->isActiveAndEnabled()) continue;
       if (!settings.Collides(sight->gameObject()->layer, object.layer)) continue;
-      if (!Touches(outline, entries_[place].centre, entries_[place].radius)) continue;
-      Touch(entries_[place], object);
+      if (!Touches(outline, circle.centre, r)) continue;
+      Touch(place, object);
       if (!alive) return;
     }
   }
 }
 
-void SightField::Touch(Entry& entry, eng::GameObject& object) {
+void SightField::Touch(int place, eng::GameObject& object) {
+  Entry& entry = entries_[place];
   for (Seen& seen : entry.seen) {
     if (seen.object.Get() != &object) continue;
     bool fresh = seen.step + 1 < step_;

@@ -1,6 +1,4 @@
 #pragma once
-#include <box2d/b2_dynamic_tree.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -20,11 +18,12 @@ class AreaSee;
 // The creatures' sight circles, kept out of the physics world. A sight sees only the
 // submarine ("Player") and gratings ("Fence"), yet in the physics broadphase every
 // fish's circle would meet the whole crowd around it at every step. Here the circles
-// sit in a tree of their own, and after each physics step the few objects with those
-// tags look up the circles around their colliders: a circle that touches one of
-// them, where it did not at the step before, tells its AreaSee (once per circle and
-// object, as a trigger contact would). Which layers see each other follows the
-// project's collision matrix.
+// lie side by side in one array, and after each physics step the few objects with
+// those tags test them against their colliders in one pass (with so few lookers a
+// tree of the circles would cost more to keep than it saves): a circle that touches
+// one of them, where it did not at the step before, tells its AreaSee (once per
+// circle and object, as a trigger contact would). Which layers see each other
+// follows the project's collision matrix.
 class SightField : public eng::EngineSystem {
  public:
   // The field of the running engine, or null between engines.
@@ -47,20 +46,22 @@ class SightField : public eng::EngineSystem {
   };
   struct Entry {
     eng::Ref<AreaSee> sight;
-    int proxy = -1;
-    // The circle as it stood after this step's physics.
-    eng::Vec2 centre;
-    float radius = 0;
+    bool live = false;  // a free place is not
     std::vector<Seen> seen;
+  };
+  // A place's circle as it stood after this step's physics; a free place's radius is
+  // below 0, so that the pass over the circles leaves it out.
+  struct Circle {
+    eng::Vec2 centre;
+    float radius = -1;
   };
 
   void Look(eng::GameObject& object);
-  void Touch(Entry& entry, eng::GameObject& object);
+  void Touch(int place, eng::GameObject& object);
 
-  b2DynamicTree tree_;
   std::vector<Entry> entries_;
+  std::vector<Circle> circles_;  // by place, beside entries_
   std::vector<int> free_;
-  std::vector<int> candidates_;
   std::vector<eng::Ref<eng::GameObject>> lookers_;  // this step's "Player" objects, then its "Fence" ones
   std::uint64_t step_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/hud/text.h"
 #include "engine/store/settings.h"
 #include "game/core/stored_keys.h"
+#include "game/hangar/chosen_sheep.h"
 
 namespace game {
 
@@ -24,9 +25,8 @@ void SelectSheep::PaintNotChosen(const std::vector<eng::Ref<eng::GameObject>>& b
 }
 
 void SelectSheep::Start() {
-  eng::Settings& store = eng::Settings::Get();
-  if (!store.HasKey(StoredKeys::Sheep)) store.SetString(StoredKeys::Sheep, StoredKeys::DefaultSheep);
-  Paint(gameObject(), store.GetString(StoredKeys::Sheep) == nameOfLocation);
+  // The model a name of no model stands for is the one shown chosen: the one the dive uses.
+  Paint(gameObject(), ChosenSheep(false).name == nameOfLocation);
 }
 
 void SelectSheep::SelectButton() {

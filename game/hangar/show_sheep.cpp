@@ -13,8 +13,8 @@
 #include "game/base/base_transition.h"
 #include "game/camera/camera_controller.h"
 #include "game/core/event_names.h"
-#include "game/core/sheep_models.h"
 #include "game/core/stored_keys.h"
+#include "game/hangar/chosen_sheep.h"
 #include "game/inventory/start_inventary.h"
 #include "game/submarine/live_manager.h"
 #include "game/submarine/player_control.h"
@@ -24,12 +24,6 @@
 #include "game/world/random_spawner.h"
 
 namespace game {
-
-std::string ShowSheep::ChosenModel() {
-  eng::Settings& store = eng::Settings::Get();
-  if (!store.HasKey(StoredKeys::Sheep)) store.SetString(StoredKeys::Sheep, StoredKeys::DefaultSheep);
-  return store.GetString(StoredKeys::Sheep);
-}
 
 void ShowSheep::Awake() { eng::EventBus::Subscribe(Events::OnGameStart, this, &ShowSheep::OnGameStart, 100); }
 
@@ -52,15 +46,10 @@ void ShowSheep::Start() {
 }
 
 void ShowSheep::SetUpSheep() {
-  const std::string chosen = ChosenModel();
-  const SheepModel* model = FindSheepModel(chosen);
-  if (!model) {
-    eng::Log::Error("the stored submarine '" + chosen + "' is not a model; diving in " + SheepModels[0].name);
-    model = &SheepModels[0];
-  }
-  const auto index = static_cast<size_t>(model->index);
+  const SheepModel& model = ChosenSheep(true);
+  const auto index = static_cast<size_t>(model.index);
   if (index >= Sheeps.size() || !Sheeps[index]) {
-    eng::Log::Error(std::string("no template for the submarine ") + model->name);
+    eng::Log::Error(std::string("no template for the submarine ") + model.name);
     return;
   }
   const eng::Vec3 at = BaseTransition::transition ? BaseTransition::_base.SpawnPoint : kStart;
@@ -71,7 +60,7 @@ void ShowSheep::SetUpSheep() {
     eng::Log::Error("the submarine template has no PlayerControl");
     return;
   }
-  pc->Thrust = model->Thrust;
+  pc->Thrust = model.Thrust;
   pc->SwimControl = SwimControl;
   pc->LM = LM;
   pc->Contact = Contact;
@@ -84,7 +73,7 @@ void ShowSheep::SetUpSheep() {
   }
   if (Speedometer* s = L_Speedometr.Get()) {
     s->target = pc->GetComponent<eng::Rigidbody2D>();
-    s->maxSpeed = model->maxSpeed;
+    s->maxSpeed = model.maxSpeed;
   }
   if (Speedometer* s = Glubinomer.Get()) s->Position = pc->transform();
   if (Speedometer* s = Fuelmetr.Get()) s->Pc = pc;

@@ -60,9 +60,6 @@ class ShowSheep : public eng::Component {
   // The submarine this set-up made.
   eng::Ref<eng::GameObject> sheep;
 
-  // The stored choice; a store without one gets the first model written into it.
-  static std::string ChosenModel();
-
   // "OnGameStart": the first handler of the event loads the carried inventory after
   // the base ("SourceLoadInventory" 1) or the starting kit, and sets "CountCalls" to 1.
   void OnGameStart(eng::GameEvent& event);

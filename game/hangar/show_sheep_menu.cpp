@@ -5,9 +5,7 @@
 #include "engine/data/type_registry.h"
 #include "engine/hud/image.h"
 #include "engine/hud/text.h"
-#include "engine/store/settings.h"
-#include "game/core/sheep_models.h"
-#include "game/core/stored_keys.h"
+#include "game/hangar/chosen_sheep.h"
 
 namespace game {
 namespace {
@@ -25,13 +23,14 @@ std::string ShowSheepMenu::Format(float value) {
   return out.str();
 }
 
-void ShowSheepMenu::Awake() { ShowChosen(); }
+// The hangar's buttons show the choice again after every press: a stored name of no
+// model is reported once, when the hangar opens.
+void ShowSheepMenu::Awake() { Show(ChosenSheep(true)); }
 
-void ShowSheepMenu::ShowChosen() {
-  eng::Settings& store = eng::Settings::Get();
-  if (!store.HasKey(StoredKeys::Sheep)) store.SetString(StoredKeys::Sheep, StoredKeys::DefaultSheep);
-  const SheepModel* model = FindSheepModel(store.GetString(StoredKeys::Sheep));
-  const auto index = static_cast<size_t>(model ? model->index : 0);
+void ShowSheepMenu::ShowChosen() { Show(ChosenSheep(false)); }
+
+void ShowSheepMenu::Show(const SheepModel& model) {
+  const auto index = static_cast<size_t>(model.index);
   if (eng::Image* photo = SheepPhoto.Get(); photo && index < ImageSheep.size()) photo->sprite = ImageSheep[index];
   SetStat(T_Power.Get(), Power, index, " кВт");
   SetStat(T_Speed.Get(), Speed, index, " уз");

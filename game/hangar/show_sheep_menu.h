@@ -13,6 +13,8 @@ class Text;
 
 namespace game {
 
+struct SheepModel;
+
 // The hangar's stats panel: the chosen model's picture, power ("кВт"), speed ("уз"),
 // efficiency ("%") and weapons. The arrays run by model index.
 class ShowSheepMenu : public eng::Component {
@@ -35,6 +37,9 @@ class ShowSheepMenu : public eng::Component {
   void ShowChosen();
 
   void Awake() override;
+
+ private:
+  void Show(const SheepModel& model);
 };
 
 }  // namespace game

@@ -93,7 +93,11 @@ void Generator::Circle2D(eng::Vec3 centre, int R, float step) {
     if (++g > 10000) break;
   }
   StatusPass();
-  if (auto e = eng::EventBus::CreateEvent("MoveProbeArea")) eng::EventBus::Trigger(*e);
+  // Its listeners are the objects made from the table, so a dive begun where the table
+  // has made nothing yet has none, and the bus would warn of an unheard event at every
+  // rebuild until the first object is made.
+  if (eng::EventBus::SubscriberCount("MoveProbeArea") > 0)
+    if (auto e = eng::EventBus::CreateEvent("MoveProbeArea")) eng::EventBus::Trigger(*e);
 }
 
 void Generator::Plot(eng::Vec3 point) { Plot(point, CellGameArea(point, StepGrid).ID); }

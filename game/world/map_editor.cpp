@@ -30,6 +30,14 @@ const char* IconOf(const std::string& templateName) {
   return it == icons.end() ? nullptr : it->second;
 }
 
+// The point whose cell a click at AT picks. One exactly on a grid line goes to the cell
+// right of it or below it, the cell its grid index names: a cell centred on the line
+// would overlap its neighbours, and no probe of a dive would ever find it.
+eng::Vec3 InsideCell(eng::Vec2 at, float step) {
+  auto onLine = [step](float p) { return std::floor(p / step) == std::ceil(p / step); };
+  return {onLine(at.x) ? at.x + step / 2 : at.x, onLine(at.y) ? at.y - step / 2 : at.y, 0};
+}
+
 constexpr int kViewOrder = 40;  // above the sea and its floor
 
 void Square(eng::GameObject& view, eng::Vec2 at, float side, eng::Color color, int order) {
@@ -128,21 +136,24 @@ void MapEditor::AddAt(eng::Vec2 at, int curr) {
   if (!table || curr < 0 || curr >= static_cast<int>(Monster.size()) || !Monster[curr]) return;
   const float step = generator->StepGrid;
   const eng::Vec3 point{at.x, at.y, 0};
-  const eng::Vec2 centre = cell_grid::CoordToCell(point, step).xy();
+  const eng::Vec2 centre = cell_grid::CoordToCell(InsideCell(at, step), step).xy();
   if (!cell_grid::FitsId(centre)) return;
   const std::array<int, 2> index{static_cast<int>(std::floor(at.x / step)), static_cast<int>(std::floor(-at.y / step))};
   const int found = table->FirstWithId(cell_grid::ProbeId(centre));
-  if (found >= 0)
+  if (found >= 0) {
     table->gameCell[found].AddMonsterInCell(point, Monster[curr], &index);
-  else
-    table->AddCell(CellGameArea(point, step, Monster[curr], &index));
+  } else {
+    CellGameArea cell({centre.x, centre.y, 0}, step);
+    cell.AddMonsterInCell(point, Monster[curr], &index);
+    table->AddCell(std::move(cell));
+  }
   Redraw();
 }
 
 void MapEditor::RemoveAt(eng::Vec2 at) {
   GameCell* table = generator ? generator->W_GameCell.Get() : nullptr;
   if (!table) return;
-  const eng::Vec2 centre = cell_grid::CoordToCell({at.x, at.y, 0}, generator->StepGrid).xy();
+  const eng::Vec2 centre = cell_grid::CoordToCell(InsideCell(at, generator->StepGrid), generator->StepGrid).xy();
   const int found = table->FirstWithId(cell_grid::ProbeId(centre));
   if (found < 0) return;
   CellGameArea& cell = table->gameCell[found];

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
@@ -44,6 +46,39 @@ TEST(CommandLine, OptionsAndErrors) {
   };
   for (auto& [args, message] : bad)
     EXPECT_NE(ParseCommandLine(args).error.find(message), std::string::npos) << args[0];
+}
+
+// The help names every spelling the command line takes, each with the value it needs,
+// and nothing it does not take.
+TEST(CommandLine, TheHelpListsEveryOptionWithItsValue) {
+  const std::map<std::string, std::string> accepted = {
+      {"--headless", ""},    {"--scene", "Menu"},        {"--frames", "3"},    {"--store", "s.db"},
+      {"--dump", "d.json"},  {"--screenshot", "s.png"},  {"--size", "800x600"}, {"--script", "s.json"},
+      {"--assets", "dir"},   {"--log", "l.txt"},         {"--fullscreen", ""}, {"--no-watch", ""},
+      {"--seed", "7"},       {"--fps", "30"},            {"--check", ""},      {"--version", ""},
+      {"--help", ""},        {"-h", ""},
+  };
+  std::map<std::string, bool> listed;  // option, whether the help shows a value after it
+  std::istringstream help(app::UsageText());
+  for (std::string line; std::getline(help, line);) {
+    if (line.rfind("  -", 0) != 0) continue;
+    // "  -h, --help    text" or "  --size WxH    text": the spellings, then the value's name.
+    std::istringstream column(line.substr(2, line.find("  ", 2) - 2));
+    for (std::string item; std::getline(column, item, ',');) {
+      if (item[0] == ' ') item.erase(0, 1);
+      const auto space = item.find(' ');
+      listed[item.substr(0, space)] = space != std::string::npos;
+    }
+  }
+  for (const auto& [option, value] : accepted) {
+    SCOPED_TRACE(option);
+    ASSERT_TRUE(listed.count(option)) << "not in the help:\n" << app::UsageText();
+    EXPECT_EQ(listed[option], !value.empty()) << "the help shows a value exactly when the option takes one";
+    std::vector<std::string> args{option};
+    if (!value.empty()) args.push_back(value);
+    EXPECT_EQ(ParseCommandLine(args).error, "");
+  }
+  for (const auto& [option, value] : listed) EXPECT_TRUE(accepted.count(option)) << option << " is listed but not taken";
 }
 
 namespace {

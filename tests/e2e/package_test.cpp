@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/display.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -64,6 +65,7 @@ TEST_F(Package, HoldsTheGameItsDataItsMenuEntryAndItsDocuments) {
       "./usr/share/man/man6/sheep.6.gz",
       "./usr/share/doc/sheep/copyright",
       "./usr/share/doc/sheep/changelog.gz",
+      "./usr/share/doc/sheep/README.md.gz",
   };
   for (const char* file : files) EXPECT_NE(list.output.find(" " + std::string(file) + "\n"), std::string::npos) << file;
   EXPECT_EQ(list.output.find(".md\n"), std::string::npos) << "the designers' notes stay in the source tree";
@@ -109,6 +111,38 @@ TEST_F(Package, TheUnpackedGameRunsOnItsInstalledFiles) {
   EXPECT_EQ(check.code, 0) << check.output;
   EXPECT_NE(check.output.find("sheep: no errors in "), std::string::npos) << check.output;
   EXPECT_NE(check.output.find(data.lexically_normal().string()), std::string::npos) << check.output;
+}
+
+// Live reload serves a checkout; the installed game never reloads, even where its folder
+// can be written (a package unpacked by hand, or root), while the same executable on
+// another folder that can be written does.
+TEST_F(Package, TheInstalledGameNeverReloadsLive) {
+  ASSERT_TRUE(HasDisplay()) << "./run test gives the tests an X server";
+  const fs::path root = dir_.path() / "root";
+  Unpack(root);
+  const fs::path data = root / "usr/share/games/sheep";
+  fs::copy(data, dir_.path() / "copy", fs::copy_options::recursive);
+  const std::string game = (root / "usr/games/sheep").string() + " --frames 3 --store s.db --size 320x240";
+  struct Case {
+    std::string options;
+    bool reloads;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"--assets " + data.string(), false},
+      {"--assets " + (root / "usr/games/../share/games/sheep").string(), false},
+      {"--assets copy", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    fs::remove(dir_.path() / "log.txt");
+    Shell run = RunIn(dir_.path(), "SDL_AUDIODRIVER=dummy " + game + " --log log.txt " + c.options);
+    ASSERT_EQ(run.code, 0) << run.output;
+    std::ifstream in(dir_.path() / "log.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log.find("live reload: F5") != std::string::npos, c.reloads) << log;
+    EXPECT_EQ(log.find("live reload is off: ") != std::string::npos, !c.reloads) << log;
+  }
 }
 
 // The man page is dated from the sources, never from the day of the build: the same

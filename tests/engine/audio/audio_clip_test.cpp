@@ -7,6 +7,7 @@
 #include "engine/audio/mixer_audio_device.h"
 #include "engine/data/asset_path.h"
 #include "engine/data/data_error.h"
+#include "engine/data/live_reload.h"
 #include "support/temp_dir.h"
 #include "sound_files.h"
 
@@ -153,6 +154,32 @@ TEST_F(AudioClipTest, BadSoundFilesAreDataErrorsNamingTheFile) {
     EXPECT_NE(message.find(c.path), std::string::npos) << message;
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.path << ": " << message;
   }
+}
+
+// A live reload reads a changed sound again and keeps an unchanged one; a broken one
+// stops the reload and the clips from before come back.
+TEST_F(AudioClipTest, ALiveReloadReadsChangedSoundsAgain) {
+  Write("sound/shot.wav", Wav(8000, 1, 16, 800));
+  Write("sound/hum.wav", Wav(8000, 1, 16, 4000));
+  const auto shot = AudioClip::Load("sound/shot.wav");
+  const auto hum = AudioClip::Load("sound/hum.wav");
+  Write("sound/shot.wav", Wav(8000, 1, 16, 2000));
+
+  LiveReload::SetAsideAll();
+  LiveReload::LoadAgainAll();
+  LiveReload::ReleaseAll();
+  const auto newShot = AudioClip::Load("sound/shot.wav");
+  EXPECT_NE(newShot, shot);
+  EXPECT_DOUBLE_EQ(newShot->Length(), 0.25);
+  EXPECT_NE(newShot->Version(), shot->Version()) << "a device decodes it again";
+  EXPECT_DOUBLE_EQ(shot->Length(), 0.1) << "the old clip stays whole for whoever still holds it";
+  EXPECT_EQ(AudioClip::Load("sound/hum.wav")->Version(), hum->Version()) << "an unchanged file is the same sound";
+
+  Write("sound/shot.wav", "RIFF, but nothing after it");
+  LiveReload::SetAsideAll();
+  EXPECT_THROW(LiveReload::LoadAgainAll(), DataError);
+  LiveReload::RestoreAll();
+  EXPECT_EQ(AudioClip::Load("sound/shot.wav"), newShot) << "the reload failed: the clip from before stays";
 }
 
 TEST_F(AudioClipTest, AFailedLoadIsNotRemembered) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/data/asset_path.h"
+#include "engine/data/live_reload.h"
 #include "support/temp_dir.h"
 #include "sound_files.h"
 
@@ -111,6 +112,30 @@ TEST_F(MixerAudioDeviceTest, OggVorbisPlays) {
   ASSERT_TRUE(voice);
   EXPECT_TRUE(device_->IsPlaying(voice));
   EXPECT_TRUE(EndsWithin(voice, 5000));
+}
+
+// The bytes of the sound on the one channel that plays.
+size_t PlayingBytes(const MixerAudioDevice& device) {
+  size_t bytes = 0;
+  for (int channel = 0; channel < device.ChannelCount(); ++channel)
+    if (Mix_Playing(channel)) bytes += Mix_GetChunk(channel)->alen;
+  return bytes;
+}
+
+TEST_F(MixerAudioDeviceTest, ASoundChangedOnDiskIsDecodedAgainAfterALiveReload) {
+  Voice before = device_->Play(*blip_, true, 1.0f);
+  ASSERT_TRUE(before);
+  const size_t blipBytes = PlayingBytes(*device_);
+  ASSERT_GT(blipBytes, 0u);
+  sound_files::WriteFile(blip_->File(), sound_files::Wav(22050, 1, 16, 5 * 441));
+  LiveReload::SetAsideAll();
+  LiveReload::LoadAgainAll();
+  LiveReload::ReleaseAll();
+  auto changed = AudioClip::Load("sound/blip.wav");
+  device_->Preload(*changed);
+  EXPECT_FALSE(device_->IsPlaying(before)) << "the old sound is gone, and its voice with it";
+  ASSERT_TRUE(device_->Play(*changed, true, 1.0f));
+  EXPECT_EQ(PlayingBytes(*device_), 5 * blipBytes);
 }
 
 TEST_F(MixerAudioDeviceTest, AClipTheMixerCannotDecodeIsLoggedOnceAndNotPlayed) {

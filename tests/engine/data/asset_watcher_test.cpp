@@ -46,6 +46,7 @@ TEST_F(AssetWatcherTest, ABurstOfSavesIsReportedOnceWhenItIsOver) {
 TEST_F(AssetWatcherTest, EveryKindOfChangeToAnAssetCountsAndOtherFilesDoNot) {
   Write("data/items/barrel.json");
   Write("art/sub.svg", "<svg/>");
+  Write("sound/shot.wav", "RIFF");
   AssetWatcher w(dir_.path(), kQuiet);
   struct Case {
     const char* what;
@@ -59,6 +60,8 @@ TEST_F(AssetWatcherTest, EveryKindOfChangeToAnAssetCountsAndOtherFilesDoNot) {
       {"a temporary file", [&] { Write("data/items/barrel.json.tmp"); }, false},
       {"a save through a rename", [&] { fs::rename(root / "data/items/barrel.json.tmp", root / "data/items/barrel.json"); }, true},
       {"art written", [&] { Write("art/sub.svg", "<svg></svg>"); }, true},
+      {"a WAV sound written", [&] { Write("sound/shot.wav", "RIFF...."); }, true},
+      {"an Ogg Vorbis sound written", [&] { Write("sound/sea.ogg", "OggS"); }, true},
       {"a file deleted", [&] { fs::remove(root / "art/sub.svg"); }, true},
       {"a file in a folder made after the watch began", [&] { Write("templates/new/fish.json"); }, true},
       {"a file in that folder again", [&] { Write("templates/new/fish.json", "[]"); }, true},

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/hud/image.h"
 #include "engine/hud/text.h"
 #include "game/core/stored_keys.h"
@@ -123,6 +124,26 @@ TEST_F(HangarTest, BuyingMediumChoosesItAndTurnsTheSelectButtons) {
   EXPECT_EQ(Shown("Medium"), "yellow ВЫБРАТЬ");
   EXPECT_FALSE(CardChild("Medium", "BuyMedium")->activeSelf());
   EXPECT_EQ(Shown("Light1"), "green ВЫБРАНО");
+}
+
+TEST_F(HangarTest, AStoredNameOfNoModelShowsLight1ChosenUntilThePlayerChooses) {
+  store().SetString("Light2", "Open");
+  store().SetString(keys::Sheep, "Submarine9");
+  eng::LogCapture log;
+  Open("Shop");
+  EXPECT_EQ(Shown("Light1"), "green ВЫБРАНО") << "the model such a store dives in";
+  EXPECT_EQ(Shown("Light2"), "yellow ВЫБРАТЬ");
+  EXPECT_EQ(Stat("Power"), "50 кВт");
+  EXPECT_EQ(store().GetString(keys::Sheep), "Submarine9") << "only the player's choice rewrites it";
+  EXPECT_EQ(log.Count(eng::LogLevel::Error,
+                      store().Path().string() +
+                          ": the stored submarine \"Sheep\" = 'Submarine9' is not a model; Light1 stands in"),
+            1);
+
+  Tap("SelectLight2");
+  EXPECT_EQ(store().GetString(keys::Sheep), "Light2");
+  EXPECT_EQ(Shown("Light1"), "yellow ВЫБРАТЬ");
+  EXPECT_EQ(Shown("Light2"), "green ВЫБРАНО");
 }
 
 TEST_F(HangarTest, TheStatsPanelShowsTheChosenModelAndOnlyHeavy1HasTorpedoes) {

@@ -120,6 +120,24 @@ TEST_F(GeneratorTest, PopulationRules) {
   }
 }
 
+// A dive begun in waters where the table makes nothing has no one to tell of its
+// rebuilds: they warn of nothing, and the first object made hears the next one.
+TEST_F(GeneratorTest, RebuildsBeforeAnythingIsMadeWarnOfNoUnheardEvent) {
+  eng::EventBus::Reset();
+  eng::EventBus::LoadDefinitions();
+  LoadSea({Cell({5, -5}, {}), Cell({45, -5}, {Obj(kThing, {44, -4})})}, {5, -5});
+  eng::LogCapture log;
+  Frames(1);
+  MoveSub({15, -5});
+  EXPECT_TRUE(Made().empty());
+  MoveSub({35, -5});
+  EXPECT_EQ(Made(), std::vector<std::string>{"Thing"});
+  MoveSub({5, -5});
+  Frames(1);
+  EXPECT_TRUE(Made().empty()) << "the object heard that its cell left the probe area";
+  EXPECT_EQ(log.Count(eng::LogLevel::Warning, "has no subscribers"), 0);
+}
+
 TEST_F(GeneratorTest, AnEmptyCellGoesToTheActiveCellsAtItsFirstProbe) {
   LoadSea({Cell({5, -5}, {})}, {5, -5});
   Frames(1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "engine/hud/event_system.h"
 #include "engine/render/camera.h"
@@ -68,6 +69,55 @@ TEST_F(MapEditorTest, AClickAddsTheChosenTemplateToTheClickedCell) {
   EXPECT_EQ(Table().FirstWithId(2'50'2'450), 1) << "the index knows the new cell";
 }
 
+TEST_F(MapEditorTest, AClickOnAGridLineGoesToTheCellRightOfItOrBelowIt) {
+  struct Case {
+    eng::Vec2 at;
+    eng::Vec2 centre;
+    std::array<int, 2> index;
+  };
+  const Case cases[] = {
+      {{20, -7}, {25, -5}, {2, 0}}, {{23, -10}, {25, -15}, {2, 1}}, {{20, -10}, {25, -15}, {2, 1}},
+      {{0, 0}, {5, -5}, {0, 0}},    {{-10, -3}, {-5, -5}, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "click at (" << c.at.x << ", " << c.at.y << ")");
+    LoadEditor();
+    editor->AddAt(c.at, 0);
+    ASSERT_EQ(Table().gameCell.size(), 1u);
+    EXPECT_EQ(CellAt(0).Coordinate, c.centre);
+    EXPECT_EQ(CellAt(0).ID, game::cell_grid::ProbeId(c.centre));
+    EXPECT_EQ(CellAt(0).position, c.index);
+    EXPECT_EQ(CellAt(0).monster[0].position, c.at) << "the object stands where the click was";
+    editor->AddAt({c.centre.x + 1, c.centre.y + 1}, 1);
+    ASSERT_EQ(Table().gameCell.size(), 1u) << "a click inside that cell finds it";
+    EXPECT_EQ(CellAt(0).monster.size(), 2u);
+    editor->RemoveAt(c.at);
+    editor->RemoveAt(c.at);
+    EXPECT_TRUE(Table().gameCell.empty()) << "the eraser on the line takes from the same cell";
+  }
+}
+
+TEST_F(MapEditorTest, TheShippedEditorPlacesEveryKindOfObjectTheShippedSeaHolds) {
+  auto read = [](const std::string& file) {
+    std::ifstream in(Shipped(file));
+    return eng::Json::parse(in);
+  };
+  const eng::Json scene = read("scenes/MapEditor.json");
+  std::set<std::string> offered;
+  for (const eng::Json& o : scene["objects"])
+    for (const eng::Json& c : o.value("components", eng::Json::array()))
+      if (c["type"] == "MapEditor")
+        for (const eng::Json& t : c["Monster"]) offered.insert(t.get<std::string>());
+  ASSERT_FALSE(offered.empty());
+  std::set<std::string> placed;
+  const eng::Json table = read("data/world/cell_table.json");
+  for (const eng::Json& cell : table["gameCell"])
+    for (const eng::Json& o : cell["monster"])
+      // The story's own objects come with their steps, which the editor does not set.
+      if (!o.value("StoryObject", false) && o.value("Chamber", -1) < 0) placed.insert(o["Monster"].get<std::string>());
+  for (const std::string& t : placed) EXPECT_TRUE(offered.count(t)) << t << " is in the sea but not in the editor";
+}
+
 TEST_F(MapEditorTest, ARightClickOrTheEraserTakesTheCellsLastObject) {
   LoadEditor();
   editor->SetCurr(0);
@@ -86,7 +136,8 @@ TEST_F(MapEditorTest, ARightClickOrTheEraserTakesTheCellsLastObject) {
 }
 
 TEST_F(MapEditorTest, SaveWritesTheTableThatLoadsBackTheSame) {
-  LoadEditor({Cell({5, -5}, {Obj(kThing, {4, -4}, R"({"Regenerateble": true})"_json)}, R"({"HaveStoryObject": true})"_json)});
+  LoadEditor(
+      {Cell({5, -5}, {Obj(kThing, {4, -4}, R"({"Regenerateble": true})"_json)}, R"({"HaveStoryObject": true})"_json)});
   editor->SetCurr(1);
   Press({33, -17});
   CellAt(0).CanShowStoryObject = true;
@@ -123,7 +174,8 @@ TEST_F(MapEditorTest, TheShippedTableSurvivesASave) {
   ASSERT_TRUE(e->SaveTable());
   engine().NewEmptyScene();
   Forget();
-  EXPECT_EQ(eng::TypeRegistry::WriteData(type, eng::Assets::Load<game::GameCell>("data/world/cell_table.json")), before);
+  EXPECT_EQ(eng::TypeRegistry::WriteData(type, eng::Assets::Load<game::GameCell>("data/world/cell_table.json")),
+            before);
 }
 
 TEST_F(MapEditorTest, ClearingTheTableLeavesTheSeaEmpty) {
