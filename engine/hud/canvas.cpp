@@ -30,10 +30,18 @@ void Canvas::OnDisable() {
 
 std::vector<Canvas*> Canvas::InDrawingOrder() {
   std::vector<Canvas*> out;
+  InDrawingOrder(out);
+  return out;
+}
+
+void Canvas::InDrawingOrder(std::vector<Canvas*>& out) {
+  out.clear();
   for (const Ref<Canvas>& c : Enabled())
     if (Canvas* canvas = c.Get()) out.push_back(canvas);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+  // An insertion sort keeps equal orders as enabled and allocates nothing, unlike
+  // std::stable_sort; there are a few canvases.
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace eng

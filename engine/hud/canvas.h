@@ -21,6 +21,8 @@ class Canvas final : public Component {
 
   // The enabled canvases of active objects, bottom layer first.
   static std::vector<Canvas*> InDrawingOrder();
+  // The same into OUT, whose capacity is kept (for every frame's drawing).
+  static void InDrawingOrder(std::vector<Canvas*>& out);
 };
 
 }  // namespace eng

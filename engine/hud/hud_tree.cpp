@@ -8,8 +8,9 @@ namespace {
 
 void ApplyGroups(HudNode& node, const GameObject* object) {
   for (const auto& c : object->components()) {
-    auto* group = dynamic_cast<CanvasGroup*>(c.get());
-    if (!group || !group->isActiveAndEnabled()) continue;
+    if (typeid(*c) != typeid(CanvasGroup)) continue;
+    auto* group = static_cast<CanvasGroup*>(c.get());
+    if (!group->isActiveAndEnabled()) continue;
     node.alpha *= group->alpha;
     node.blocksRaycasts = node.blocksRaycasts && group->blocksRaycasts;
     node.interactable = node.interactable && group->interactable;
@@ -29,7 +30,7 @@ HudNode CanvasNode(const Canvas& canvas) {
 HudNode ChildNode(const HudNode& parent, GameObject* child) {
   HudNode node = parent;
   node.object = child;
-  if (const auto* rt = child->GetComponent<RectTransform>()) node.placement = rt->PlaceIn(parent.placement);
+  if (const auto* rt = FinalComponent<RectTransform>(*child)) node.placement = rt->PlaceIn(parent.placement);
   ApplyGroups(node, child);
   return node;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -23,6 +25,17 @@ HudNode CanvasNode(const Canvas& canvas);
 // The node of CHILD, a child of PARENT's object.
 HudNode ChildNode(const HudNode& parent, GameObject* child);
 
+// The component of the final type T on OBJECT, or null: GetComponent by a compare of
+// types instead of a dynamic_cast, as the HUD's walks ask for every component of
+// every element every frame.
+template <class T>
+T* FinalComponent(const GameObject& object) {
+  static_assert(std::is_final_v<T>, "only a final type is matched by its exact type");
+  for (const auto& c : object.components())
+    if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+  return nullptr;
+}
+
 // Visits the canvas's object and its active descendants in drawing order (parents
 // before children, siblings in order), leaving out the trees of nested canvases,
 // which are layers of their own. Do not change the hierarchy from VISIT.
@@ -34,7 +47,7 @@ void WalkCanvas(const Canvas& canvas, Visit&& visit) {
       visit(node);
       for (int i = 0, n = node.object->ChildCount(); i < n; ++i) {
         GameObject* child = node.object->Child(i);
-        if (!child->activeSelf() || child->IsMarkedForDestroy() || child->GetComponent<Canvas>()) continue;
+        if (!child->activeSelf() || child->IsMarkedForDestroy() || FinalComponent<Canvas>(*child)) continue;
         Down(ChildNode(node, child));
       }
     }

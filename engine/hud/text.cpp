@@ -33,7 +33,7 @@ void Text::Draw(RenderDevice& device, const HudNode& node) {
   style.align = fx == 0 ? TextAlign::Left : fx < 1 ? TextAlign::Center : TextAlign::Right;
   style.vAlign = fy == 0 ? TextVAlign::Top : fy < 1 ? TextVAlign::Middle : TextVAlign::Bottom;
   int wrapWidth = wrap ? std::max(1, static_cast<int>(r.width)) : 0;
-  const Texture* texture = device.Text().Get(text, size, bold, wrapWidth, style.align);
+  const Texture* texture = device.Text().Get(text, size, bold, wrapWidth, style.align, memo_);
   if (!texture) return;
   // The renderer lays text out top down from the rectangle's upper-left corner.
   RectF at = TextRenderer::Place(texture->Size(), RectF{0, 0, r.width, r.height}, style);

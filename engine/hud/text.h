@@ -3,6 +3,7 @@
 
 #include "engine/hud/alignment.h"
 #include "engine/hud/graphic.h"
+#include "engine/render/text_renderer.h"
 
 namespace eng {
 
@@ -22,6 +23,9 @@ class Text final : public Graphic {
   void SetText(const std::string& value) { text = value; }
 
   void Draw(RenderDevice& device, const HudNode& node) override;
+
+ private:
+  TextRenderer::Memo memo_;
 };
 
 }  // namespace eng

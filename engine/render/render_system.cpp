@@ -15,6 +15,26 @@ namespace {
 
 RenderSystem* current = nullptr;
 
+// How many renderers ahead DrawWorld asks the memory for a renderer; its transform,
+// whose address the renderer holds, is asked for when it is half as far.
+constexpr size_t kAhead = 8;
+
+void PrefetchRenderer(const Renderer* r) {
+  if (!r) return;
+  const char* p = reinterpret_cast<const char*>(r);
+  __builtin_prefetch(p);
+  __builtin_prefetch(p + 64);
+  __builtin_prefetch(p + 128);
+}
+
+void PrefetchTransform(const Renderer* r) {
+  if (!r) return;
+  const char* t = reinterpret_cast<const char*>(r->transform());
+  __builtin_prefetch(t);
+  __builtin_prefetch(t + 64);
+  __builtin_prefetch(t + 128);
+}
+
 template <class T>
 void AddOnce(std::vector<Ref<T>>& list, T* item) {
   Ref<T> ref(item);
@@ -127,8 +147,13 @@ void RenderSystem::DrawWorld(const Camera& camera) {
   // them: most frames, the sort then carries only the few whose keys changed.
   const size_t before = items_.size();
   items_.assign(before, DrawItem{});
-  for (const Ref<Renderer>& ref : renderers_) {
-    Renderer* r = ref.Get();
+  // Renderers lie all over the heap, and most frames walk a thousand or more of them
+  // (most off the screen): asking for the ones a few steps ahead while this one is
+  // read hides much of the wait for memory.
+  for (size_t i = 0, n = renderers_.size(); i < n; ++i) {
+    if (i + kAhead < n) PrefetchRenderer(renderers_[i + kAhead].Get());
+    if (i + kAhead / 2 < n) PrefetchTransform(renderers_[i + kAhead / 2].Get());
+    Renderer* r = renderers_[i].Get();
     if (!r) continue;
     DrawItem item{r->sortingOrder, r->SortDepth(), r->batchKey_, r->serial(), r};
     size_t rank = static_cast<size_t>(r->drawRank_);
@@ -158,7 +183,11 @@ void RenderSystem::DrawWorld(const Camera& camera) {
   }
   if (moves > budget) std::sort(items_.begin(), items_.end(), drawnBefore);
   for (size_t i = 0; i < items_.size(); ++i) items_[i].renderer->drawRank_ = static_cast<int>(i);
-  for (const DrawItem& item : items_) item.renderer->Draw(*device_, view);
+  for (size_t i = 0, n = items_.size(); i < n; ++i) {
+    if (i + kAhead < n) PrefetchRenderer(items_[i + kAhead].renderer);
+    if (i + kAhead / 2 < n) PrefetchTransform(items_[i + kAhead / 2].renderer);
+    items_[i].renderer->Draw(*device_, view);
+  }
 }
 
 void RenderSystem::DrawFrame() {
@@ -177,12 +206,21 @@ void RenderSystem::DrawEverything(bool preparing) {
   Camera* camera = Camera::main();
   device_->Clear(camera ? camera->backgroundColor : Color{0, 0, 0, 1});
   if (camera) DrawWorld(*camera);
-  // A copy: an overlay may add or remove overlays.
-  std::vector<std::function<void(RenderDevice&)>> draws;
-  draws.reserve(overlays_.size());
+  // The ids first: an overlay may add or remove overlays. The list is taken from the
+  // member, so that a frame allocates nothing and a frame drawn from an overlay gets
+  // a list of its own.
+  std::vector<int> ids = std::move(overlayIds_);
+  ids.clear();
   for (const Overlay& o : overlays_)
-    if (o.prepares || !preparing) draws.push_back(o.draw);
-  for (auto& draw : draws) draw(*device_);
+    if (o.prepares || !preparing) ids.push_back(o.id);
+  for (int id : ids) {
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; });
+    if (it == overlays_.end()) continue;
+    // A copy: the overlay may remove itself while it draws.
+    std::function<void(RenderDevice&)> draw = it->draw;
+    draw(*device_);
+  }
+  overlayIds_ = std::move(ids);
 }
 
 void RenderSystem::Render() {

@@ -99,6 +99,7 @@ class RenderSystem : public EngineSystem {
 
   std::unique_ptr<RenderDevice> device_;
   std::vector<Overlay> overlays_;
+  std::vector<int> overlayIds_;  // DrawEverything's list, kept for its capacity
   int nextOverlayId_ = 1;
   std::filesystem::path pendingShot_;
   bool framePresented_ = false;

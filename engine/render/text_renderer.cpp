@@ -1,12 +1,30 @@
 #include "engine/render/text_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
 #include "engine/core/log.h"
 
 namespace eng {
+namespace {
+
+// One count for every text renderer, so that a memo of one gone never matches another
+// that happens to take its place in memory.
+std::uint64_t NextGeneration() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+// The request as it is laid out: the size capped, the line alignment only where it shows.
+void Normalise(std::string_view text, int& sizePx, int& wrapWidthPx, TextAlign& align) {
+  sizePx = std::min(sizePx, TextRenderer::kMaxSizePx);
+  wrapWidthPx = std::max(wrapWidthPx, 0);
+  if (wrapWidthPx == 0 && text.find('\n') == std::string_view::npos) align = TextAlign::Left;
+}
+
+}  // namespace
 
 std::size_t TextRenderer::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<std::string>()(k.text);
@@ -17,7 +35,10 @@ std::size_t TextRenderer::KeyHash::operator()(const Key& k) const {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), regularFile_(DefaultRegularFont()), boldFile_(DefaultBoldFont()) {
+    : renderer_(renderer),
+      regularFile_(DefaultRegularFont()),
+      boldFile_(DefaultBoldFont()),
+      generation_(NextGeneration()) {
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) Log::Error(std::string("Text cannot be drawn: SDL_ttf failed to start: ") + TTF_GetError());
 }
@@ -49,7 +70,10 @@ void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
   renderer_ = renderer;
 }
 
-void TextRenderer::DropTextures() { textures_.Clear(); }
+void TextRenderer::DropTextures() {
+  textures_.Clear();
+  generation_ = NextGeneration();
+}
 
 void TextRenderer::CloseFonts() {
   for (auto& [key, font] : fonts_)
@@ -71,16 +95,36 @@ TTF_Font* TextRenderer::Font(int sizePx, bool bold) {
 }
 
 const Texture* TextRenderer::Get(std::string_view text, int sizePx, bool bold, int wrapWidthPx, TextAlign align) {
-  assert(renderer_ && "the text renderer has no renderer");
   assert(sizePx > 0 && "text needs a positive size");
   if (text.empty()) return nullptr;
-  sizePx = std::min(sizePx, kMaxSizePx);
-  wrapWidthPx = std::max(wrapWidthPx, 0);
-  // Line alignment only shows where there are several lines.
-  if (wrapWidthPx == 0 && text.find('\n') == std::string_view::npos) align = TextAlign::Left;
+  Normalise(text, sizePx, wrapWidthPx, align);
+  return Find(Key{std::string(text), sizePx, bold, wrapWidthPx, align});
+}
 
-  Key key{std::string(text), sizePx, bold, wrapWidthPx, align};
+const Texture* TextRenderer::Get(std::string_view text, int sizePx, bool bold, int wrapWidthPx, TextAlign align,
+                                 Memo& memo) {
+  assert(sizePx > 0 && "text needs a positive size");
+  if (text.empty()) return nullptr;
+  Normalise(text, sizePx, wrapWidthPx, align);
+  if (memo.texture && memo.generation == generation_ && memo.sizePx == sizePx && memo.bold == bold &&
+      memo.wrapWidthPx == wrapWidthPx && memo.align == align && memo.text == text)
+    return memo.texture;
+  memo.text.assign(text);
+  memo.sizePx = sizePx;
+  memo.bold = bold;
+  memo.wrapWidthPx = wrapWidthPx;
+  memo.align = align;
+  memo.texture = Find(Key{memo.text, sizePx, bold, wrapWidthPx, align});
+  memo.generation = generation_;
+  return memo.texture;
+}
+
+const Texture* TextRenderer::Find(const Key& key) {
+  assert(renderer_ && "the text renderer has no renderer");
   if (Texture* cached = textures_.Find(key)) return cached;
+  const int sizePx = key.sizePx, wrapWidthPx = key.wrapWidthPx;
+  const bool bold = key.bold;
+  const TextAlign align = key.align;
   TTF_Font* font = Font(sizePx, bold);
   if (!font) return nullptr;
   TTF_SetFontWrappedAlign(font, align == TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
@@ -99,6 +143,7 @@ const Texture* TextRenderer::Get(std::string_view text, int sizePx, bool bold, i
     return nullptr;
   }
   std::size_t bytes = texture.Bytes();
+  generation_ = NextGeneration();
   return &textures_.Insert(key, std::move(texture), bytes);
 }
 

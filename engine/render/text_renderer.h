@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -56,6 +57,20 @@ class TextRenderer {
   // (logged once per file). Valid until the next call on the renderer.
   const Texture* Get(std::string_view text, int sizePx, bool bold = false, int wrapWidthPx = 0,
                      TextAlign align = TextAlign::Left);
+  // What one caller asked for last and got: the same request again takes the texture
+  // from here without building a key or looking it up (a label asks every frame),
+  // until a text is added or the textures are dropped. Kept by the caller, one per
+  // place that asks.
+  struct Memo {
+    std::uint64_t generation = 0;
+    std::string text;
+    int sizePx = 0;
+    bool bold = false;
+    int wrapWidthPx = 0;
+    TextAlign align = TextAlign::Left;
+    const Texture* texture = nullptr;
+  };
+  const Texture* Get(std::string_view text, int sizePx, bool bold, int wrapWidthPx, TextAlign align, Memo& memo);
   // The size TEXT takes when drawn so, in pixels; zero for empty text.
   Vec2 Measure(std::string_view text, int sizePx, bool bold = false, int wrapWidthPx = 0);
   // The distance from one baseline to the next, in pixels.
@@ -81,6 +96,8 @@ class TextRenderer {
 
   TTF_Font* Font(int sizePx, bool bold);
   void CloseFonts();
+  // The texture of a request already normalised, made when missing.
+  const Texture* Find(const Key& key);
 
   SDL_Renderer* renderer_;
   bool ttfReady_ = false;
@@ -88,6 +105,8 @@ class TextRenderer {
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;  // nullptr: the file failed to open
   std::set<std::filesystem::path> reportedFiles_;
   LruCache<Key, Texture, KeyHash> textures_{kDefaultBudgetBytes};
+  // Changes whenever a texture may have gone (an insertion evicts, a drop): Memo's check.
+  std::uint64_t generation_;
 };
 
 }  // namespace eng

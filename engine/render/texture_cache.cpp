@@ -132,7 +132,9 @@ std::size_t TextureCache::KeyHash::operator()(const Key& k) const {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer)
-    : renderer_(renderer), generation_(NextGeneration()), rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {}
+    : renderer_(renderer), generation_(NextGeneration()), rasterFormat_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)) {
+  rasterCap_ = ComputeRasterCap();
+}
 
 TextureCache::~TextureCache() {
   FinishStoring();
@@ -144,6 +146,7 @@ TextureCache::~TextureCache() {
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
   DropTextures();
   renderer_ = renderer;
+  rasterCap_ = ComputeRasterCap();
 }
 
 void TextureCache::DropTextures() {
@@ -166,6 +169,7 @@ void TextureCache::ForgetFiles() {
 void TextureCache::SetMaxRasterSize(int px) {
   assert(px >= kMinRaster && "the raster cap must allow a visible texture");
   maxRaster_ = px;
+  rasterCap_ = ComputeRasterCap();
 }
 
 TextureCache::Source TextureCache::LoadSource(const std::string& path) const {
@@ -227,7 +231,9 @@ const Texture& TextureCache::Failed(Source& source, const std::string& path, con
   return Fallback();
 }
 
-int TextureCache::RasterCap() const {
+int TextureCache::RasterCap() const { return rasterCap_; }
+
+int TextureCache::ComputeRasterCap() const {
   int cap = maxRaster_;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {

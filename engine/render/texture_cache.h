@@ -178,7 +178,10 @@ class TextureCache {
   const Texture& Failed(Source& source, const std::string& path, const std::string& error);
   // GetRegion; LASTING says whether the answer stands until the regions are dropped.
   TextureRegion FindRegion(const std::string& path, float widthPx, float heightPx, bool& lasting);
+  // MaxRasterSize within the renderer's texture limits, kept: every sprite asks for it
+  // every frame, and it changes only with the renderer or the size.
   int RasterCap() const;
+  int ComputeRasterCap() const;
   // RasterCap, and for atlas regions at most the output's long side.
   int RegionCap() const;
   int RasterLongSide(const Source& source, float widthPx, float heightPx, int cap) const;
@@ -201,6 +204,7 @@ class TextureCache {
 
   SDL_Renderer* renderer_;
   int maxRaster_ = kDefaultMaxRasterSize;
+  int rasterCap_ = kDefaultMaxRasterSize;
   bool atlasEnabled_ = true;
   bool preparing_ = false;
   bool newInBackground_ = false;

@@ -180,3 +180,26 @@ TEST_F(TextRendering, EmptyTextAndMissingFontsDrawNothing) {
 }
 
 }  // namespace
+
+TEST_F(TextRendering, AMemoGivesTheTextAskedForAndNoTextureOnceDropped) {
+  TextRenderer& text = device->Text();
+  TextRenderer::Memo memo;
+  const Texture* first = text.Get("12 m", 24, false, 0, TextAlign::Center, memo);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(text.Get("12 m", 24, false, 0, TextAlign::Center, memo), first);
+  // The same request without the memo finds the same texture: the alignment of one
+  // line does not show, so both are one key.
+  EXPECT_EQ(text.Get("12 m", 24), first);
+
+  const Texture* longer = text.Get("1200 m", 24, false, 0, TextAlign::Center, memo);
+  ASSERT_NE(longer, nullptr);
+  EXPECT_GT(longer->Width(), first->Width());
+  const int longerHeight = longer->Height();
+  EXPECT_GT(text.Get("1200 m", 30, false, 0, TextAlign::Center, memo)->Height(), longerHeight);
+
+  // Dropped textures are made again, not handed out from the memo.
+  text.DropTextures();
+  EXPECT_EQ(text.TextureCount(), 0u);
+  ASSERT_NE(text.Get("1200 m", 30, false, 0, TextAlign::Center, memo), nullptr);
+  EXPECT_EQ(text.TextureCount(), 1u);
+}
