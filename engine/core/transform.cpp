@@ -1,8 +1,8 @@
 #include "engine/core/transform.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cstdint>
 
 #include "engine/core/scene.h"
@@ -121,7 +121,7 @@ void Transform::SetUp(Vec2 d) {
 void Transform::LookAt(Vec2 target) { SetRight(target - position().xy()); }
 
 void Transform::SetParent(Transform* parent, bool worldStays) {
-  assert(parent != this && !(parent && parent->IsChildOf(this)) && "a transform cannot be its own ancestor");
+  SHEEP_CHECK(parent != this && !(parent && parent->IsChildOf(this)), "a transform cannot be its own ancestor");
   if (parent == parent_) return;
   Vec3 worldPos = position();
   float worldAngle = angle();

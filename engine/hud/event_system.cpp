@@ -1,7 +1,7 @@
 #include "engine/hud/event_system.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/hud/drag_without_threshold.h"
 #include "engine/hud/hud_tree.h"
@@ -50,7 +50,7 @@ std::optional<std::pair<int, PointerButton>> MousePointer(Uint8 button) {
 
 EventSystem& EventSystem::Get() {
   auto* system = Engine::Get().GetSystem<EventSystem>();
-  assert(system && "the engine has an event system");
+  SHEEP_CHECK(system, "the engine has an event system");
   return *system;
 }
 

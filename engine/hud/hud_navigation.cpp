@@ -1,7 +1,7 @@
 #include "engine/hud/hud_navigation.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -59,7 +59,7 @@ Rect ScreenBounds(const RectTransform& rect) {
 
 HudNavigation& HudNavigation::Get() {
   auto* n = Engine::Get().GetSystem<HudNavigation>();
-  assert(n && "the HUD navigation is registered with every engine");
+  SHEEP_CHECK(n, "the HUD navigation is registered with every engine");
   return *n;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/hud/reload_panel.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/time.h"
 #include "engine/hud/event_system.h"
@@ -24,7 +24,7 @@ constexpr const char* kTitleText = "Live reload failed: the scene runs on as it 
 
 ReloadPanel& ReloadPanel::Get() {
   auto* p = Engine::Get().GetSystem<ReloadPanel>();
-  assert(p && "the reload panel is registered with every engine");
+  SHEEP_CHECK(p, "the reload panel is registered with every engine");
   return *p;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/hud/screen.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace eng {
 namespace {
@@ -24,7 +24,7 @@ Vec2 Screen::size() { return {static_cast<float>(State().width), static_cast<flo
 Rect Screen::safeArea() { return State().safeArea; }
 
 void Screen::SetSize(int width, int height) {
-  assert(width >= 1 && height >= 1 && "a screen has at least one pixel");
+  SHEEP_CHECK(width >= 1 && height >= 1, "a screen has at least one pixel");
   ScreenState& s = State();
   s.width = width;
   s.height = height;

@@ -1,4 +1,5 @@
 #include "engine/path/grid_graph.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
 #include <cassert>
@@ -41,7 +42,7 @@ GridGraph::GridGraph(Vec2 centre, int width, int depth, float nodeSize)
                std::to_string(kMaxNodes) + " nodes)");
     std::abort();
   }
-  assert(nodeSize > 0 && "a grid graph's node size must be positive");
+  SHEEP_CHECK(nodeSize > 0, "a grid graph's node size must be positive");
   walkable_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(depth), 1);
   masks_.resize(walkable_.size());
   UpdateMasks(0, 0, width_ - 1, depth_ - 1);
@@ -106,6 +107,7 @@ const std::vector<std::int8_t>& GridGraph::Clearances() const {
   return clearance_;
 }
 
+// Debug-only, as SetWalkable's: both run per node in the searches' and the generator's loops.
 int GridGraph::Clearance(GridPoint node) const {
   assert(Contains(node) && "Clearance needs a node inside the grid");
   return Clearances()[Index(node)];

@@ -1,7 +1,7 @@
 #include "engine/path/moving_grid.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -75,7 +75,7 @@ GridGraph& MovingGrid::Graph() {
 }
 
 void MovingGrid::EnsureScanned() {
-  assert(graph_ && "a MovingGrid is used before its object was ever active");
+  SHEEP_CHECK(graph_, "a MovingGrid is used before its object was ever active");
   if (scanned_) return;
   scanned_ = true;
   graph_->Scan([this](Vec2 centre, float side) { return Blocked(centre, side); });

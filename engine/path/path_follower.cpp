@@ -1,7 +1,7 @@
 #include "engine/path/path_follower.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace eng {
@@ -36,7 +36,7 @@ void PathFollower::Clear() {
 }
 
 Vec2 PathFollower::NextPoint() const {
-  assert(HasPath() && "NextPoint needs a path");
+  SHEEP_CHECK(HasPath(), "NextPoint needs a path");
   return points_[next_];
 }
 

@@ -77,6 +77,7 @@ void PathSearch::Prepare(const GridGraph& graph) {
 inline void PathSearch::Push(Entry entry, float f) {
   const int bucket = BucketOf(f);
   if (bucket > lowestBucket_) [[likely]] {
+    // Debug-only: this is the search's innermost push.
     assert(bucket - lowestBucket_ < kBuckets && "an estimate beyond the ring of buckets");
     buckets_[bucket & (kBuckets - 1)].push_back(entry);
     ++inRing_;

@@ -1,7 +1,7 @@
 #include "engine/physics/physics_system.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include <filesystem>
 
@@ -37,7 +37,7 @@ T* Resolve(uint64_t bits) {
 }  // namespace
 
 PhysicsSystem& PhysicsSystem::Get() {
-  assert(current && "no physics system: is an Engine running?");
+  SHEEP_CHECK(current, "no physics system: is an Engine running?");
   return *current;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/physics/physics_world.h"
+#include "engine/core/check.h"
 
 #include <box2d/box2d.h>
 
@@ -229,7 +230,7 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
 }
 
 void PhysicsWorld::Step(float dt) {
-  assert(dt >= 0 && "a step cannot go back in time");
+  SHEEP_CHECK(dt >= 0, "a step cannot go back in time");
   ++stepNumber_;
   stepSeconds_ = dt;
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
@@ -291,7 +292,7 @@ void PhysicsWorld::OnEnd(b2Contact* contact) {
   Side a{ColliderIdOf(fa), OwnerOf(fa)};
   Side b{ColliderIdOf(fb), OwnerOf(fb)};
   auto it = pairs_.find(PairKey(a.collider, b.collider));
-  assert(it != pairs_.end() && "a contact ended that never began");
+  SHEEP_CHECK(it != pairs_.end(), "a contact ended that never began");
   if (it == pairs_.end() || --it->second.touching > 0) return;
   events_.push_back({it->second.trigger ? ContactEvent::TriggerEnd : ContactEvent::CollisionEnd, a, b, {}});
   pairs_.erase(it);
@@ -330,7 +331,7 @@ void PhysicsWorld::AddPoints(b2Contact* contact, PendingBegin& pending, int coun
 // Bodies ---------------------------------------------------------------------
 
 BodyHandle PhysicsWorld::CreateBody(const BodyDef& wanted) {
-  assert(!world_->IsLocked() && "bodies cannot be created while the world steps");
+  SHEEP_CHECK(!world_->IsLocked(), "bodies cannot be created while the world steps");
   BodyDef def = wanted;
   if (std::string problem = BodyProblem(def); !problem.empty()) {
     Log::Error("physics: a body with its " + problem + " is made at rest at the origin with default values");
@@ -390,6 +391,8 @@ void PhysicsWorld::DestroyBody(BodyHandle handle) {
   --liveBodies_;
 }
 
+// Handle checks stay debug-only: every body and collider access of every step passes here,
+// and the callers outside the world test IsValid first.
 b2Body* PhysicsWorld::Body(BodyHandle h) const {
   assert(IsValid(h) && "a body handle of a destroyed body or of another world");
   return bodies_[h.index].body;
@@ -442,7 +445,7 @@ void PhysicsWorld::SetAngularVelocity(BodyHandle body, float degreesPerSecond) {
 
 float PhysicsWorld::GetMass(BodyHandle body) const { return Body(body)->GetMass(); }
 void PhysicsWorld::SetMass(BodyHandle body, float mass) {
-  assert(mass >= 0 && "a mass cannot be negative");
+  SHEEP_CHECK(mass >= 0, "a mass cannot be negative");
   if (!Accept(Fine(mass, PhysicsLimits::kMaxMass), "a mass")) return;
   BodySlot& slot = BodyAt(body);
   slot.mass = mass;
@@ -455,7 +458,7 @@ float PhysicsWorld::GetInertia(BodyHandle body) const {
   return b->GetInertia() - b->GetMass() * b2Dot(b->GetLocalCenter(), b->GetLocalCenter());
 }
 void PhysicsWorld::SetInertia(BodyHandle body, float inertia) {
-  assert(inertia >= 0 && "an inertia cannot be negative");
+  SHEEP_CHECK(inertia >= 0, "an inertia cannot be negative");
   if (!Accept(Fine(inertia), "an inertia")) return;
   BodySlot& slot = BodyAt(body);
   slot.inertia = inertia;
@@ -561,9 +564,9 @@ void PhysicsWorld::ApplyAngularImpulse(BodyHandle body, float impulse) {
 // Colliders ------------------------------------------------------------------
 
 ColliderHandle PhysicsWorld::AddCollider(BodyHandle body, const ColliderDef& def) {
-  assert(!world_->IsLocked() && "colliders cannot be added while the world steps");
-  assert(def.layer >= 0 && def.layer < PhysicsSettings::kLayerCount && "a layer is 0..31");
-  assert(!colliderById_.contains(def.id) && "another live collider of this world has this id");
+  SHEEP_CHECK(!world_->IsLocked(), "colliders cannot be added while the world steps");
+  SHEEP_CHECK(def.layer >= 0 && def.layer < PhysicsSettings::kLayerCount, "a layer is 0..31");
+  SHEEP_CHECK(!colliderById_.contains(def.id), "another live collider of this world has this id");
   BodySlot& owner = BodyAt(body);
   uint32_t index;
   if (!freeColliders_.empty()) {
@@ -607,6 +610,7 @@ bool PhysicsWorld::IsValid(ColliderHandle h) const {
          colliders_[h.index].live;
 }
 
+// Debug-only, as Body's.
 PhysicsWorld::ColliderSlot& PhysicsWorld::ColliderAt(ColliderHandle h) {
   assert(IsValid(h) && "a collider handle of a destroyed collider or of another world");
   return colliders_[h.index];
@@ -629,10 +633,10 @@ int PhysicsWorld::PieceCount(ColliderHandle collider) const {
 }
 
 void PhysicsWorld::SetCollider(ColliderHandle handle, const ColliderDef& def) {
-  assert(!world_->IsLocked() && "colliders cannot change while the world steps");
-  assert(def.layer >= 0 && def.layer < PhysicsSettings::kLayerCount && "a layer is 0..31");
+  SHEEP_CHECK(!world_->IsLocked(), "colliders cannot change while the world steps");
+  SHEEP_CHECK(def.layer >= 0 && def.layer < PhysicsSettings::kLayerCount, "a layer is 0..31");
   ColliderSlot& slot = ColliderAt(handle);
-  assert(def.id == slot.def.id && "a collider keeps its id");
+  SHEEP_CHECK(def.id == slot.def.id, "a collider keeps its id");
   BodySlot& owner = bodies_[slot.body];
   if (!SameGeometry(def, slot.def) || def.trigger != slot.def.trigger || def.enabled != slot.def.enabled) {
     DestroyPieces(slot);

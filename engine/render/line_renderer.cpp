@@ -1,6 +1,6 @@
 #include "engine/render/line_renderer.h"
+#include "engine/core/check.h"
 
-#include <cassert>
 
 #include "engine/core/transform.h"
 #include "engine/data/type_registry.h"
@@ -10,17 +10,17 @@
 namespace eng {
 
 void LineRenderer::SetPositionCount(int count) {
-  assert(count >= 0 && "a line cannot have a negative number of points");
+  SHEEP_CHECK(count >= 0, "a line cannot have a negative number of points");
   positions.resize(static_cast<size_t>(count));
 }
 
 void LineRenderer::SetPosition(int index, Vec3 point) {
-  assert(index >= 0 && index < positionCount() && "line point index out of range");
+  SHEEP_CHECK(index >= 0 && index < positionCount(), "line point index out of range");
   positions[static_cast<size_t>(index)] = point;
 }
 
 Vec3 LineRenderer::GetPosition(int index) const {
-  assert(index >= 0 && index < positionCount() && "line point index out of range");
+  SHEEP_CHECK(index >= 0 && index < positionCount(), "line point index out of range");
   return positions[static_cast<size_t>(index)];
 }
 

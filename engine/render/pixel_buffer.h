@@ -12,6 +12,7 @@ struct PixelBuffer {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;
 
+  // Debug-only: read for every pixel compared.
   Rgba8 At(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < width && y < height && "pixel outside the buffer");
     const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];

@@ -1,9 +1,9 @@
 #include "engine/render/render_device.h"
+#include "engine/core/check.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <future>
 #include <stdexcept>
@@ -80,7 +80,7 @@ std::unique_ptr<RenderDevice> RenderDevice::OpenOffscreen(int width, int height)
 }
 
 void RenderDevice::MakeOffscreenTarget(int width, int height) {
-  assert(width >= 1 && height >= 1 && "an offscreen target needs at least one pixel");
+  SHEEP_CHECK(width >= 1 && height >= 1, "an offscreen target needs at least one pixel");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) Fail("Cannot make an offscreen surface");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -116,7 +116,7 @@ void RenderDevice::Resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
     return;
   }
-  assert(clips_.empty() && "resize between frames, not inside a clip");
+  SHEEP_CHECK(clips_.empty(), "resize between frames, not inside a clip");
   text_->DropTextures();
   textures_->DropTextures();
   MakeOffscreenTarget(width, height);
@@ -151,7 +151,7 @@ void RenderDevice::Clear(Color color) {
 }
 
 void RenderDevice::Present() {
-  assert(clips_.empty() && "every PushClip needs its PopClip before Present");
+  SHEEP_CHECK(clips_.empty(), "every PushClip needs its PopClip before Present");
   SDL_RenderPresent(renderer_);
   lastFrame_ = frame_;
   frame_ = {};
@@ -321,7 +321,7 @@ void RenderDevice::FillCircle(Vec2 center, float radius, Color color) {
 }
 
 void RenderDevice::DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices, const Texture* texture) {
-  assert((indices.empty() ? vertices.size() : indices.size()) % 3 == 0 && "triangles need three corners each");
+  SHEEP_CHECK((indices.empty() ? vertices.size() : indices.size()) % 3 == 0, "triangles need three corners each");
   if (vertices.empty()) return;
   if (texture && !texture->Valid()) return;
   vertices_.clear();
@@ -374,7 +374,7 @@ void RenderDevice::PushClip(RectF rect) {
 }
 
 void RenderDevice::PopClip() {
-  assert(!clips_.empty() && "PopClip without PushClip");
+  SHEEP_CHECK(!clips_.empty(), "PopClip without PushClip");
   clips_.pop_back();
   ApplyClip();
 }

@@ -1,7 +1,7 @@
 #include "engine/render/render_system.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/core/log.h"
 #include "engine/hud/screen.h"
@@ -61,12 +61,12 @@ std::vector<T*> Live(const std::vector<Ref<T>>& list) {
 RenderSystem* RenderSystem::Find() { return current; }
 
 RenderSystem& RenderSystem::Get() {
-  assert(current && "no engine runs, so there is no render system");
+  SHEEP_CHECK(current, "no engine runs, so there is no render system");
   return *current;
 }
 
 RenderSystem::RenderSystem() {
-  assert(!current && "one render system at a time");
+  SHEEP_CHECK(!current, "one render system at a time");
   current = this;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/render/text_renderer.h"
+#include "engine/core/check.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -95,7 +95,7 @@ TTF_Font* TextRenderer::Font(int sizePx, bool bold) {
 }
 
 const Texture* TextRenderer::Get(std::string_view text, int sizePx, bool bold, int wrapWidthPx, TextAlign align) {
-  assert(sizePx > 0 && "text needs a positive size");
+  SHEEP_CHECK(sizePx > 0, "text needs a positive size");
   if (text.empty()) return nullptr;
   Normalise(text, sizePx, wrapWidthPx, align);
   return Find(Key{std::string(text), sizePx, bold, wrapWidthPx, align});
@@ -103,7 +103,7 @@ const Texture* TextRenderer::Get(std::string_view text, int sizePx, bool bold, i
 
 const Texture* TextRenderer::Get(std::string_view text, int sizePx, bool bold, int wrapWidthPx, TextAlign align,
                                  Memo& memo) {
-  assert(sizePx > 0 && "text needs a positive size");
+  SHEEP_CHECK(sizePx > 0, "text needs a positive size");
   if (text.empty()) return nullptr;
   Normalise(text, sizePx, wrapWidthPx, align);
   if (memo.texture && memo.generation == generation_ && memo.sizePx == sizePx && memo.bold == bold &&
@@ -120,7 +120,7 @@ const Texture* TextRenderer::Get(std::string_view text, int sizePx, bool bold, i
 }
 
 const Texture* TextRenderer::Find(const Key& key) {
-  assert(renderer_ && "the text renderer has no renderer");
+  SHEEP_CHECK(renderer_, "the text renderer has no renderer");
   if (Texture* cached = textures_.Find(key)) return cached;
   const int sizePx = key.sizePx, wrapWidthPx = key.wrapWidthPx;
   const bool bold = key.bold;

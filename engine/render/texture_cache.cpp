@@ -1,9 +1,9 @@
 #include "engine/render/texture_cache.h"
+#include "engine/core/check.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -62,7 +62,7 @@ const std::regex& AttributePattern(const char* name) {
   };
   static const std::regex width = make("width"), height = make("height"), viewBox = make("viewBox");
   std::string_view n(name);
-  assert((n == "width" || n == "height" || n == "viewBox") && "an SVG attribute the cache reads");
+  SHEEP_CHECK((n == "width" || n == "height" || n == "viewBox"), "an SVG attribute the cache reads");
   return n == "width" ? width : n == "height" ? height : viewBox;
 }
 
@@ -161,13 +161,13 @@ void TextureCache::DropTextures() {
 }
 
 void TextureCache::ForgetFiles() {
-  assert(!preparing_ && "ForgetFiles between BeginPreparing and FinishPreparing");
+  SHEEP_CHECK(!preparing_, "ForgetFiles between BeginPreparing and FinishPreparing");
   DropTextures();
   sources_.clear();
 }
 
 void TextureCache::SetMaxRasterSize(int px) {
-  assert(px >= kMinRaster && "the raster cap must allow a visible texture");
+  SHEEP_CHECK(px >= kMinRaster, "the raster cap must allow a visible texture");
   maxRaster_ = px;
   rasterCap_ = ComputeRasterCap();
 }
@@ -256,7 +256,7 @@ int TextureCache::LongSide(Vec2 n, float widthPx, float heightPx, int cap) {
 }
 
 const Texture& TextureCache::GetSvg(const std::string& path, float widthPx, float heightPx) {
-  assert(renderer_ && "the texture cache has no renderer");
+  SHEEP_CHECK(renderer_, "the texture cache has no renderer");
   Source& source = SourceFor(path);
   if (!source.error.empty()) return Failed(source, path, source.error);
   if (!source.svg) return Failed(source, path, "not an .svg file");
@@ -275,7 +275,7 @@ const Texture& TextureCache::GetSvg(const std::string& path, float widthPx, floa
 }
 
 const Texture& TextureCache::GetImage(const std::string& path) {
-  assert(renderer_ && "the texture cache has no renderer");
+  SHEEP_CHECK(renderer_, "the texture cache has no renderer");
   Source& source = SourceFor(path);
   if (!source.error.empty()) return Failed(source, path, source.error);
   if (source.svg) return GetSvg(path);
@@ -417,7 +417,7 @@ TextureRegion TextureCache::GetRegion(const std::string& path, float widthPx, fl
 }
 
 TextureRegion TextureCache::FindRegion(const std::string& path, float widthPx, float heightPx, bool& lasting) {
-  assert(renderer_ && "the texture cache has no renderer");
+  SHEEP_CHECK(renderer_, "the texture cache has no renderer");
   Source& source = SourceFor(path);
   if (!source.error.empty()) return TextureRegion::Whole(Failed(source, path, source.error));
   const int cap = RegionCap();
@@ -534,10 +534,10 @@ void TextureCache::Check(const std::string& path, const std::string& file, const
 }
 
 const Texture& TextureCache::Fallback() {
-  assert(renderer_ && "the texture cache has no renderer");
+  SHEEP_CHECK(renderer_, "the texture cache has no renderer");
   if (fallback_ && fallback_->Valid()) return *fallback_;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kFallbackSize, kFallbackSize, 32, SDL_PIXELFORMAT_RGBA32);
-  assert(surface && "out of memory for the fallback texture");
+  SHEEP_CHECK(surface, "out of memory for the fallback texture");
   const int cell = kFallbackSize / 4;
   for (int y = 0; y < kFallbackSize; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);

@@ -1,4 +1,5 @@
 #include "engine/store/settings.h"
+#include "engine/core/check.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -475,7 +475,7 @@ std::vector<std::pair<std::string, Settings::Value>> Settings::All() const {
 }
 
 Settings& Settings::Get() {
-  assert(Instance() && "Settings::Open must run before the store is used");
+  SHEEP_CHECK(Instance(), "Settings::Open must run before the store is used");
   return *Instance();
 }
 

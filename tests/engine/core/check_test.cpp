@@ -13,6 +13,7 @@
 #include "engine/data/data_asset.h"
 #include "engine/data/type_registry.h"
 #include "engine/events/event_bus.h"
+#include "engine/render/line_renderer.h"
 #include "support/engine_fixture.h"
 
 using namespace eng;
@@ -61,6 +62,12 @@ TEST_F(Checks, MisusesOfTheEngineStopTheProgramEvenWithAssertionsOff) {
   EXPECT_DEATH(engine().Destroy(o->transform()), "engine\\.cpp:[0-9]+: check failed .*a Transform goes only with its object");
   EXPECT_DEATH(scene().EndBuild(nullptr), "scene\\.cpp:[0-9]+: check failed .*EndBuild without BeginBuild");
   EXPECT_DEATH(EventBus::Subscribe("Anything", nullptr), "event_bus\\.cpp:[0-9]+: check failed .*subscribe with a callback");
+  GameObject* child = scene().CreateObject("Wick");
+  child->transform()->SetParent(o->transform(), true);
+  EXPECT_DEATH(o->transform()->SetParent(child->transform(), true), "transform\\.cpp:[0-9]+: check failed .*its own ancestor");
+  auto* line = o->AddComponent<LineRenderer>();
+  line->SetPositionCount(2);
+  EXPECT_DEATH(line->SetPosition(2, {}), "line_renderer\\.cpp:[0-9]+: check failed .*line point index out of range");
 }
 
 TEST_F(Checks, ARecoverableMisuseLogsOnceAndReturns) {
