@@ -189,7 +189,7 @@ Settings::Settings(std::filesystem::path file, int patienceMs) : file_(std::move
   }
   Opening opening = OpenDatabase(patienceMs);
   std::vector<std::pair<std::string, Value>> kept;
-  if (opening.outcome == Outcome::Unreadable) kept = Salvage();
+  if (opening.outcome == Outcome::Unreadable) kept = Rows(db_);
   if (opening.outcome == Outcome::Unreadable && MoveAside(opening.why, kept.size())) {
     opening = OpenDatabase(patienceMs);
     if (opening.outcome != Outcome::Ok) {
@@ -258,12 +258,12 @@ Settings::Opening Settings::OpenDatabase(int patienceMs) {
   return {Outcome::Ok, {}};
 }
 
-std::vector<std::pair<std::string, Settings::Value>> Settings::Salvage() {
+std::vector<std::pair<std::string, Settings::Value>> Settings::Rows(sqlite3* db) const {
   std::vector<std::pair<std::string, Value>> rows;
-  if (!db_) return rows;
-  // A damaged index or a page past the rows read leaves the rows themselves readable;
-  // the scan stops at the first page it cannot read.
-  Statement q(db_, "SELECT key, ivalue, svalue FROM settings");
+  if (!db) return rows;
+  // A plain scan, no index: on a damaged file it reads the rows up to the first page it
+  // cannot read, though an index or a later page is broken.
+  Statement q(db, "SELECT key, ivalue, svalue FROM settings");
   if (!q) return rows;
   while (sqlite3_step(q.stmt) == SQLITE_ROW) {
     const unsigned char* key = sqlite3_column_text(q.stmt, 0);
@@ -461,17 +461,9 @@ bool Settings::SetInt(const std::string& key, int value) { return Write(key, val
 bool Settings::SetString(const std::string& key, const std::string& value) { return Write(key, value); }
 
 std::vector<std::pair<std::string, Settings::Value>> Settings::All() const {
-  std::vector<std::pair<std::string, Value>> out;
-  if (!Values()) return out;
-  Statement q(Values(), "SELECT key, ivalue, svalue FROM settings ORDER BY key");
-  if (!q) return out;
-  while (sqlite3_step(q.stmt) == SQLITE_ROW) {
-    const unsigned char* key = sqlite3_column_text(q.stmt, 0);
-    if (!key) continue;
-    std::string name(reinterpret_cast<const char*>(key), static_cast<size_t>(sqlite3_column_bytes(q.stmt, 0)));
-    if (auto value = RowValue(q.stmt, 1, name)) out.emplace_back(std::move(name), std::move(*value));
-  }
-  return out;
+  auto rows = Rows(Values());
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return rows;
 }
 
 Settings& Settings::Get() {

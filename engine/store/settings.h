@@ -68,8 +68,8 @@ class Settings {
     std::string why;
   };
   Opening OpenDatabase(int patienceMs);
-  // The rows of a damaged file that can still be read.
-  std::vector<std::pair<std::string, Value>> Salvage();
+  // The rows of DB; of a damaged file, those that can still be read.
+  std::vector<std::pair<std::string, Value>> Rows(sqlite3* db) const;
   bool MoveAside(const std::string& why, std::size_t salvaged);
   // Runs on values in memory: a copy of the file's when COPY, else the defaults.
   void KeepInMemory(const std::string& why, bool copy);
